@@ -1,0 +1,7 @@
+// The driver: start-up, the redraw and event loops, and the ways out.
+#pragma once
+
+// Runs one job from "OGIVE.DAT" in the current directory. Returns the exit
+// status: 0 after the exit path, 1 when the job file cannot be opened, the job
+// cannot be computed, or the report cannot be created or written.
+int run_ogive();

@@ -1,0 +1,28 @@
+// ogive-script SCRIPT [LOG]: the same program with its mouse and keys read
+// from a script and its screen written to PNG files on request.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/program.h"
+#include "platform/host/host.h"
+#include "platform/host/scripted_host.h"
+#include "platform/host/signals.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: ogive-script SCRIPT [LOG]\n");
+    return 2;
+  }
+  std::string error;
+  std::unique_ptr<ScriptedHost> machine = ScriptedHost::open(argv[1], argc == 3 ? argv[2] : nullptr, &error);
+  if (!machine) {
+    std::fprintf(stderr, "ogive-script: %s\n", error.c_str());
+    return 2;
+  }
+  host_watch_signals();
+  host_install(machine.get());
+  const int status = run_ogive();
+  host_install(nullptr);
+  return status;
+}

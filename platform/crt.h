@@ -1,0 +1,69 @@
+// crt: the C runtime of the PC the program believes it runs on.
+//
+// Text streams follow the DOS text-mode rules: "\n" goes out as CR LF, CR LF
+// comes in as "\n", a lone CR is kept, a Ctrl-Z byte (1A hex) ends a file.
+// Output is buffered in 512-byte blocks. Errors of writes and closes are
+// remembered in the stream and reported by crt_fclose / crt_fcloseall.
+//
+// The formatter understands %s %d %i %u %c %f %g %e %% with the flags
+// "-+ 0#", a width and a precision (also "*"). Reals are first rounded to 16
+// significant digits, then to the requested precision with halves away from
+// zero; a zero of either sign prints unsigned, a negative value that rounds
+// to zero keeps its "-". NaN and infinities print "nan", "inf", "-inf".
+// Output never runs past the buffer it is formatted into.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+
+struct TextStream;  // opaque
+
+// Opens a file in mode "rt" (read) or "wt" (write: created or emptied).
+// Returns null when the file cannot be opened.
+TextStream* crt_fopen(const char* name, const char* mode);
+
+// Reads at most size - 1 characters, up to and including the next "\n".
+// Returns buf, or null at the end of the file or on a read error.
+char* crt_fgets(char* buf, int size, TextStream* stream);
+
+// Formatted write; returns the number of characters written (before the
+// CR LF translation), or -1 when the stream has failed.
+int crt_fprintf(TextStream* stream, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// Flushes and closes one stream. Returns 0, or -1 when any write to the
+// stream or the close itself failed.
+int crt_fclose(TextStream* stream);
+
+// Closes every open stream. Returns how many were closed, or -1 when any of
+// them had a failed write or close.
+int crt_fcloseall();
+
+// True when some write to the stream has failed so far.
+bool crt_ferror(const TextStream* stream);
+
+// Formats into buf, never past size bytes (terminator included). Returns the
+// length written (excluding the terminator).
+int crt_snprintf(char* buf, size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+int crt_vsnprintf(char* buf, size_t size, const char* format, va_list args);
+
+// Standard output as a text-mode console stream, flushed after each print.
+int crt_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Milliseconds since the program started, as a 32-bit signed count.
+int32_t crt_clock_ms();
+
+// Console key input without echo: is a key waiting, and read one character
+// code (waits for a key when none is waiting).
+bool crt_kbhit();
+int crt_getch();
+
+// Square root; a negative argument writes "sqrt: DOMAIN error\r\n" to the
+// error output and gives 0.
+double crt_sqrt(double value);
+
+// Resets the clock origin and closes every stream without a trace; used when
+// one process runs the program several times (tests, fuzzing).
+void crt_reset();

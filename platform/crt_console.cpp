@@ -1,0 +1,44 @@
+// The crt's clock, console keys and square root, and the reset between runs.
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "platform/crt.h"
+#include "platform/crt_internal.h"
+#include "platform/host/host.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Set during static initialisation, i.e. when the program starts.
+SteadyClock::time_point clock_origin = SteadyClock::now();
+
+}  // namespace
+
+int32_t crt_clock_ms() {
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - clock_origin);
+  // A 32-bit count wraps after 24.8 days; the narrowing runs through
+  // unsigned so the wrap is modular and not an overflow.
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(elapsed.count())));
+}
+
+bool crt_kbhit() { return host().key_waiting(); }
+
+int crt_getch() { return host().read_key(); }
+
+double crt_sqrt(double value) {
+  if (value < 0) {
+    // One write, so the report cannot be torn apart by other output.
+    static const char kMessage[] = "sqrt: DOMAIN error\r\n";
+    crt_write_all(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    return 0;
+  }
+  return std::sqrt(value);
+}
+
+void crt_reset() {
+  crt_discard_streams();
+  clock_origin = SteadyClock::now();
+}

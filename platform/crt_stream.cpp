@@ -1,0 +1,258 @@
+// Text streams and standard output of the crt, with the DOS text-mode rules.
+//
+// A stream owns one 512-byte block: output collects there and goes to the
+// file when the block is full or the stream closes; input is read one block
+// at a time, so a file of any size costs the same memory. Streams live in a
+// fixed table, which is what "close all open streams" walks.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <iterator>
+
+#include "platform/crt.h"
+#include "platform/crt_internal.h"
+
+constexpr size_t kBlockSize = 512;
+constexpr int kMaxStreams = 20;
+constexpr int kCtrlZ = 0x1A;
+
+struct TextStream {
+  bool in_use = false;
+  bool writing = false;
+  int fd = -1;
+  bool write_failed = false;
+  bool read_failed = false;
+  bool ended = false;  // end of file or Ctrl-Z seen: nothing more is read
+  size_t used = 0;     // bytes waiting in block (writing)
+  size_t position = 0; // next byte of block to read (reading)
+  size_t filled = 0;   // bytes of block read from the file (reading)
+  char block[kBlockSize];
+};
+
+namespace {
+
+TextStream streams[kMaxStreams];
+
+bool is_open(const TextStream* stream) {
+  for (const TextStream& s : streams) {
+    if (&s == stream) return s.in_use;
+  }
+  return false;
+}
+
+// --- writing ---------------------------------------------------------------
+
+void write_block(TextStream& s) {
+  if (s.used > 0 && !crt_write_all(s.fd, s.block, s.used)) s.write_failed = true;
+  s.used = 0;
+}
+
+// After a failed write the rest is dropped: later bytes on disk behind a gap
+// would only look like a complete file.
+void put_byte(TextStream& s, char c) {
+  if (s.write_failed) return;
+  s.block[s.used++] = c;
+  if (s.used == kBlockSize) write_block(s);
+}
+
+void put_translated(void* context, const char* text, size_t length) {
+  TextStream& s = *static_cast<TextStream*>(context);
+  for (size_t i = 0; i < length; ++i) {
+    if (text[i] == '\n') put_byte(s, '\r');
+    put_byte(s, text[i]);
+  }
+}
+
+int close_stream(TextStream& s) {
+  if (s.writing) write_block(s);
+  bool close_failed = close(s.fd) != 0;
+  bool failed = s.write_failed || close_failed;
+  s = TextStream{};
+  return failed ? -1 : 0;
+}
+
+// --- reading ---------------------------------------------------------------
+
+bool refill(TextStream& s) {
+  if (s.ended || s.read_failed) return false;
+  ssize_t n;
+  do {
+    n = read(s.fd, s.block, kBlockSize);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) s.read_failed = true;
+  if (n == 0) s.ended = true;
+  if (n <= 0) return false;
+  s.position = 0;
+  s.filled = static_cast<size_t>(n);
+  return true;
+}
+
+// The next raw byte, or -1; peeking leaves it in the block.
+int peek_byte(TextStream& s) {
+  if (s.position == s.filled && !refill(s)) return -1;
+  return static_cast<unsigned char>(s.block[s.position]);
+}
+
+// The next character after the text-mode rules, or -1 at the end.
+int next_char(TextStream& s) {
+  if (s.ended || s.read_failed) return -1;
+  int c = peek_byte(s);
+  if (c < 0) return -1;
+  ++s.position;
+  if (c == kCtrlZ) {
+    s.ended = true;
+    return -1;
+  }
+  // The LF may sit in the next block; peeking refills, the CR is already out.
+  if (c == '\r' && peek_byte(s) == '\n') {
+    ++s.position;
+    return '\n';
+  }
+  return c;
+}
+
+// --- standard output ---------------------------------------------------------
+
+struct ConsoleOut {
+  char block[kBlockSize];
+  size_t used = 0;
+  bool failed = false;
+
+  void write_out() {
+    if (used > 0 && !crt_write_all(STDOUT_FILENO, block, used)) failed = true;
+    used = 0;
+  }
+};
+
+void put_console(void* context, const char* text, size_t length) {
+  ConsoleOut& console = *static_cast<ConsoleOut*>(context);
+  for (size_t i = 0; i < length; ++i) {
+    // Room for CR LF, so a line end is never split over two writes.
+    if (console.used + 2 > kBlockSize) console.write_out();
+    if (text[i] == '\n') console.block[console.used++] = '\r';
+    console.block[console.used++] = text[i];
+  }
+}
+
+int clamp_count(size_t count) { return static_cast<int>(std::min<size_t>(count, INT_MAX)); }
+
+}  // namespace
+
+bool crt_write_all(int fd, const char* data, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    length -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+TextStream* crt_fopen(const char* name, const char* mode) {
+  if (name == nullptr || mode == nullptr) return nullptr;
+  bool writing;
+  if (std::strcmp(mode, "rt") == 0 || std::strcmp(mode, "r") == 0) {
+    writing = false;
+  } else if (std::strcmp(mode, "wt") == 0 || std::strcmp(mode, "w") == 0) {
+    writing = true;
+  } else {
+    errno = EINVAL;
+    return nullptr;
+  }
+  TextStream* slot = std::find_if(std::begin(streams), std::end(streams),
+                                  [](const TextStream& s) { return !s.in_use; });
+  if (slot == std::end(streams)) {
+    errno = EMFILE;
+    return nullptr;
+  }
+  int flags = writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
+  int fd = open(name, flags | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  // A directory opens for reading here, but it is no file: refuse it the
+  // way a DOS open does rather than hand back a stream that fails to read.
+  struct stat info;
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    errno = EISDIR;
+    return nullptr;
+  }
+  *slot = TextStream{};
+  slot->in_use = true;
+  slot->writing = writing;
+  slot->fd = fd;
+  return slot;
+}
+
+char* crt_fgets(char* buf, int size, TextStream* stream) {
+  if (buf == nullptr || size <= 0 || !is_open(stream) || stream->writing) return nullptr;
+  int n = 0;
+  while (n < size - 1) {
+    int c = next_char(*stream);
+    if (c < 0) break;
+    buf[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  buf[n] = 0;
+  if (stream->read_failed || (n == 0 && size > 1)) return nullptr;
+  return buf;
+}
+
+int crt_fprintf(TextStream* stream, const char* format, ...) {
+  if (!is_open(stream) || !stream->writing || stream->write_failed) return -1;
+  char window[128];
+  FormatOut out(window, sizeof window, put_translated, stream);
+  va_list args;
+  va_start(args, format);
+  crt_format(out, format, args);
+  va_end(args);
+  out.flush();
+  if (stream->write_failed) return -1;
+  return clamp_count(out.count());
+}
+
+int crt_fclose(TextStream* stream) {
+  if (!is_open(stream)) return -1;
+  return close_stream(*stream);
+}
+
+int crt_fcloseall() {
+  int closed = 0;
+  bool failed = false;
+  for (TextStream& s : streams) {
+    if (!s.in_use) continue;
+    if (close_stream(s) != 0) failed = true;
+    ++closed;
+  }
+  return failed ? -1 : closed;
+}
+
+bool crt_ferror(const TextStream* stream) {
+  return is_open(stream) && (stream->write_failed || stream->read_failed);
+}
+
+void crt_discard_streams() {
+  for (TextStream& s : streams) {
+    if (!s.in_use) continue;
+    close(s.fd);
+    s = TextStream{};
+  }
+}
+
+int crt_printf(const char* format, ...) {
+  ConsoleOut console;
+  char window[128];
+  FormatOut out(window, sizeof window, put_console, &console);
+  va_list args;
+  va_start(args, format);
+  crt_format(out, format, args);
+  va_end(args);
+  out.flush();
+  console.write_out();
+  return console.failed ? -1 : clamp_count(out.count());
+}

@@ -1,0 +1,57 @@
+// host: the real machine under the emulated PC.
+//
+// The devices in platform/ (crt, vga, mouse, ports) are the only callers. A
+// host presents the framebuffer, supplies the pointer, buttons and keys,
+// sounds the speaker and follows the video mode. One host is installed per
+// run with host_install(); without one a quiet host is used that has no
+// input at all (every key wait reads Esc).
+#pragma once
+
+#include <cstdint>
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+// What the host reports of the real pointer: pixel position in the 640x480
+// screen (it may lie outside; the mouse driver clamps it) and the button mask
+// (1 left, 2 right, 4 middle).
+struct PointerState {
+  int x = kScreenWidth / 2;
+  int y = kScreenHeight / 2;
+  unsigned buttons = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The video mode changed (18: 640x480 graphics, 3: 80-column text).
+  virtual void set_mode(int mode) = 0;
+
+  // The framebuffer (640x480 palette indices) or the palette (16 entries,
+  // 0x00BBGGRR with 6-bit levels) changed. Called often while drawing; a
+  // host decides itself when to actually show a frame.
+  virtual void frame_changed(const uint8_t* pixels, const uint32_t* palette) = 0;
+
+  // The program reads the pointer. `waiting` is true while the pointer is
+  // shown, i.e. while the program polls for a click: a host may block here
+  // until something happens, unless a key is already waiting.
+  virtual PointerState poll_pointer(bool waiting) = 0;
+
+  // The pointer becomes visible or hidden; the program moves it.
+  virtual void show_pointer(bool visible) = 0;
+  virtual void warp_pointer(int x, int y) = 0;
+
+  // Console keys: one character code at a time.
+  virtual bool key_waiting() = 0;
+  virtual int read_key() = 0;  // waits when no key is waiting
+
+  // The PC speaker: a square wave at hz, or silence.
+  virtual void speaker_on(double hz) = 0;
+  virtual void speaker_off() = 0;
+};
+
+// Installs the host for the rest of the run (null: the quiet host). The
+// caller keeps ownership.
+void host_install(Host* host);
+Host& host();

@@ -1,0 +1,54 @@
+// signals: the SIGINT / SIGTERM handlers shared by the hosts.
+#include "platform/host/signals.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+
+#include <unistd.h>
+
+namespace {
+
+volatile sig_atomic_t interrupted = 0;
+
+// The handler must never see a half-made copy: the flag is cleared before the
+// copy changes and set after, with signal fences keeping that order.
+termios terminal_to_restore;
+int terminal_fd = -1;
+volatile sig_atomic_t terminal_armed = 0;
+
+void on_signal(int) {
+  int saved_errno = errno;
+  interrupted = 1;
+  // tcsetattr is async-signal-safe; the terminal comes back cooked and
+  // echoing at once.
+  if (terminal_armed) tcsetattr(terminal_fd, TCSANOW, &terminal_to_restore);
+  errno = saved_errno;
+}
+
+}  // namespace
+
+void host_watch_signals() {
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGINT);
+  sigaddset(&action.sa_mask, SIGTERM);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked read must wake up
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool host_interrupted() { return interrupted != 0; }
+
+void host_restore_terminal_on_signal(int fd, const termios* saved) {
+  terminal_armed = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (saved == nullptr) return;
+  terminal_to_restore = *saved;
+  terminal_fd = fd;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  terminal_armed = 1;
+}
+
+void host_clear_interrupted() { interrupted = 0; }

@@ -1,0 +1,23 @@
+// signals: Ctrl-C and termination requests become an orderly end of the run.
+//
+// The handlers only note that a request came; the hosts then report an Esc
+// waiting, so the program leaves through its normal exit path and still
+// writes its report and restores the screen. Blocking reads and polls wake
+// with EINTR, because the handlers are installed without SA_RESTART.
+#pragma once
+
+#include <termios.h>
+
+// Installs the SIGINT and SIGTERM handlers (again harmless).
+void host_watch_signals();
+
+// True once SIGINT or SIGTERM arrived.
+bool host_interrupted();
+
+// A terminal the host has put into raw mode is put back by the handler
+// itself, so it is sane even if the program takes a while to wind down.
+// Null forgets it.
+void host_restore_terminal_on_signal(int fd, const termios* saved);
+
+// For tests: forget that a request came.
+void host_clear_interrupted();

@@ -1,0 +1,93 @@
+// vga_draw: points, lines and rectangles, in pixel and window forms.
+//
+// The current position is kept in pixels as a double, so that a window point
+// far off the screen (or not a number) can still be the start of the next
+// line; the line rasteriser (vga_line.cpp) clips it.
+#include <algorithm>
+#include <limits>
+
+#include "platform/vga_internal.h"
+
+using vga::state;
+
+namespace {
+
+// Corners in any order, both included; off-screen parts are skipped.
+void draw_box(short mode, int x0, int y0, int x1, int y1) {
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  if (mode == kFigureFill) {
+    int left = std::max(x0, 0);
+    int right = std::min(x1, vga::kWidth - 1);
+    int top = std::max(y0, 0);
+    int bottom = std::min(y1, vga::kHeight - 1);
+    for (int y = top; y <= bottom && left <= right; ++y) {
+      std::fill(state.pixels + y * vga::kWidth + left, state.pixels + y * vga::kWidth + right + 1,
+                state.colour);
+    }
+  } else if (mode == kFigureOutline) {
+    // Each edge starts the line style afresh.
+    vga::draw_styled_line(x0, y0, x1, y0);
+    vga::draw_styled_line(x0, y1, x1, y1);
+    vga::draw_styled_line(x0, y0, x0, y1);
+    vga::draw_styled_line(x1, y0, x1, y1);
+  }
+  vga::frame_changed();
+}
+
+void set_pen_from_window(double x, double y) {
+  if (state.window.valid) {
+    state.pen_x = vga::snap(vga::window_to_pixel_x(x));
+    state.pen_y = vga::snap(vga::window_to_pixel_y(y));
+  } else {
+    state.pen_x = std::numeric_limits<double>::quiet_NaN();
+    state.pen_y = std::numeric_limits<double>::quiet_NaN();
+  }
+}
+
+void set_one_pixel(int x, int y) {
+  if (!vga::on_screen(x, y)) return;
+  vga::put_pixel(x, y, state.colour);
+  vga::frame_changed();
+}
+
+}  // namespace
+
+void gfx_move_to(short x, short y) {
+  state.pen_x = x;
+  state.pen_y = y;
+}
+
+void gfx_move_to_w(double x, double y) { set_pen_from_window(x, y); }
+
+void gfx_line_to(short x, short y) {
+  vga::draw_styled_line(state.pen_x, state.pen_y, x, y);
+  state.pen_x = x;
+  state.pen_y = y;
+  vga::frame_changed();
+}
+
+void gfx_line_to_w(double x, double y) {
+  double from_x = state.pen_x;
+  double from_y = state.pen_y;
+  set_pen_from_window(x, y);
+  vga::draw_styled_line(from_x, from_y, state.pen_x, state.pen_y);
+  vga::frame_changed();
+}
+
+void gfx_rectangle(short mode, short x1, short y1, short x2, short y2) {
+  draw_box(mode, x1, y1, x2, y2);
+}
+
+void gfx_rectangle_w(short mode, double x1, double y1, double x2, double y2) {
+  int px1, py1, px2, py2;
+  if (!vga::map_point(x1, y1, &px1, &py1) || !vga::map_point(x2, y2, &px2, &py2)) return;
+  draw_box(mode, px1, py1, px2, py2);
+}
+
+void gfx_set_pixel(short x, short y) { set_one_pixel(x, y); }
+
+void gfx_set_pixel_w(double x, double y) {
+  int px, py;
+  if (vga::map_point(x, y, &px, &py)) set_one_pixel(px, py);
+}

@@ -1,0 +1,136 @@
+// crt console services: the square root's report on the error output, the
+// millisecond clock, keys through the host, and the reset between runs.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <limits>
+#include <string>
+#include <thread>
+
+#include "platform/crt.h"
+#include "platform/host/host.h"
+
+namespace {
+
+// Runs `body` with the given descriptors (1, 2 or both) sent to one file, in
+// the order the bytes arrive; returns them.
+template <typename Body>
+std::string capture(std::initializer_list<int> fds, Body body) {
+  char name[] = "/tmp/crt_console_XXXXXX";
+  int file = mkstemp(name);
+  int saved[3] = {-1, -1, -1};
+  for (int fd : fds) {
+    saved[fd] = dup(fd);
+    dup2(file, fd);
+  }
+  body();
+  for (int fd : fds) {
+    dup2(saved[fd], fd);
+    close(saved[fd]);
+  }
+  std::string text;
+  char buf[256];
+  lseek(file, 0, SEEK_SET);
+  for (ssize_t n; (n = read(file, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  close(file);
+  unlink(name);
+  return text;
+}
+
+TEST(CrtSqrt, NegativeArgumentGivesZeroAndAReport) {
+  double result = -1;
+  std::string errors = capture({STDERR_FILENO}, [&] { result = crt_sqrt(-1e-9); });
+  EXPECT_EQ(result, 0.0);
+  EXPECT_EQ(errors, "sqrt: DOMAIN error\r\n");
+}
+
+TEST(CrtSqrt, OtherArgumentsAreQuiet) {
+  double four = 0, zero = 1, negative_zero = 1, nan = 0;
+  std::string errors = capture({STDERR_FILENO}, [&] {
+    four = crt_sqrt(16.0);
+    zero = crt_sqrt(0.0);
+    negative_zero = crt_sqrt(-0.0);
+    nan = crt_sqrt(std::numeric_limits<double>::quiet_NaN());
+  });
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(four, 4.0);
+  EXPECT_EQ(zero, 0.0);
+  EXPECT_EQ(negative_zero, 0.0);
+  EXPECT_TRUE(std::isnan(nan));
+}
+
+TEST(CrtSqrt, ReportInterleavesWithStandardOutput) {
+  std::string both = capture({STDOUT_FILENO, STDERR_FILENO}, [] {
+    crt_printf("before\n");
+    crt_sqrt(-2);
+    crt_printf("after");
+  });
+  EXPECT_EQ(both, "before\r\nsqrt: DOMAIN error\r\nafter");
+}
+
+TEST(CrtClock, CountsMillisecondsFromTheReset) {
+  crt_reset();
+  int32_t start = crt_clock_ms();
+  EXPECT_GE(start, 0);
+  EXPECT_LT(start, 50);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  int32_t later = crt_clock_ms();
+  EXPECT_GE(later - start, 30);
+  EXPECT_LT(later - start, 5000);
+  crt_reset();
+  EXPECT_LT(crt_clock_ms(), later);
+}
+
+class ScriptedKeys final : public Host {
+ public:
+  std::deque<int> keys;
+  void set_mode(int) override {}
+  void frame_changed(const uint8_t*, const uint32_t*) override {}
+  PointerState poll_pointer(bool) override { return {}; }
+  void show_pointer(bool) override {}
+  void warp_pointer(int, int) override {}
+  bool key_waiting() override { return !keys.empty(); }
+  int read_key() override {
+    int k = keys.front();
+    keys.pop_front();
+    return k;
+  }
+  void speaker_on(double) override {}
+  void speaker_off() override {}
+};
+
+TEST(CrtKeys, ComeFromTheInstalledHost) {
+  ScriptedKeys keys;
+  keys.keys = {'a', 27};
+  host_install(&keys);
+  EXPECT_TRUE(crt_kbhit());
+  EXPECT_EQ(crt_getch(), 'a');
+  EXPECT_EQ(crt_getch(), 27);
+  EXPECT_FALSE(crt_kbhit());
+  host_install(nullptr);
+  // With no host there is no input: every wait reads Esc.
+  EXPECT_TRUE(crt_kbhit());
+  EXPECT_EQ(crt_getch(), 27);
+}
+
+TEST(CrtReset, ClosesStreamsWithoutWritingTheirBlocks) {
+  std::string name = ::testing::TempDir() + "crt_reset_" + std::to_string(getpid()) + ".txt";
+  TextStream* s = crt_fopen(name.c_str(), "wt");
+  ASSERT_NE(s, nullptr);
+  crt_fprintf(s, "never written\n");
+  crt_reset();
+  EXPECT_EQ(crt_fcloseall(), 0);
+  TextStream* check = crt_fopen(name.c_str(), "rt");
+  ASSERT_NE(check, nullptr);
+  char buf[32];
+  EXPECT_EQ(crt_fgets(buf, sizeof buf, check), nullptr);
+  crt_fclose(check);
+  unlink(name.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The crt formatter: rounding on decimal digits, signs of zeros, widths,
+// special values and the bounds of the buffer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "platform/crt.h"
+
+namespace {
+
+struct RealCase {
+  const char* format;
+  double value;
+  const char* expected;
+};
+
+std::string format_real(const char* format, double value) {
+  char buf[512];
+  int n = crt_snprintf(buf, sizeof buf, format, value);
+  EXPECT_EQ(n, static_cast<int>(std::strlen(buf))) << format;
+  return buf;
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+const RealCase kRealCases[] = {
+    // Halves go away from zero, judged on the 16-digit value: 1.0005 is
+    // stored just below the half but reads as 1.000500000000000.
+    {"%.3f", 0.0625, "0.063"},
+    {"%.3f", 1.0005, "1.001"},
+    {"%.3f", 0.3125, "0.313"},
+    {"%.3f", -0.0625, "-0.063"},
+    {"%.3f", 2.5e-4, "0.000"},
+    {"%.3f", 5e-4, "0.001"},
+    {"%.0f", 2.5, "3"},
+    {"%.0f", 0.5, "1"},
+    {"%.0f", 0.49, "0"},
+    // Rounding up across digits, also into a new leading digit.
+    {"%.3f", 0.9995, "1.000"},
+    {"%5.3f", static_cast<double>(9.9995f), "10.000"},
+    {"%.3f", 999.9996, "1000.000"},
+    // The double nearest 9.9995 reads 9.999499999999999 at 16 digits.
+    {"%.3f", 9.9995, "9.999"},
+    // Zeros of either sign are unsigned; a negative that rounds to zero is not.
+    {"%.3f", 0.0, "0.000"},
+    {"%.3f", -0.0, "0.000"},
+    {"%+6.3f", 0.0, "+0.000"},
+    {"%+6.3f", -0.0, "+0.000"},
+    {"%.3f", -0.0004, "-0.000"},
+    {"%5.3f", -0.0004, "-0.000"},
+    {"%.3e", -0.0, "0.000e+00"},
+    {"%g", -0.0, "0"},
+    // Widths, flags and their interplay.
+    {"%5.3f", 1.5, "1.500"},
+    {"%8.3f", 1.5, "   1.500"},
+    {"%-8.3f|", 1.5, "1.500   |"},
+    {"%08.3f", -1.5, "-001.500"},
+    {"%-08.3f|", -1.5, "-1.500  |"},
+    {"%+6.3f", 1.25, "+1.250"},
+    {"%+6.3f", -12.5, "-12.500"},
+    {"% .2f", 1.0, " 1.00"},
+    {"%+ .2f", 1.0, "+1.00"},
+    {"%#.0f", 3.0, "3."},
+    {"%f", 1.0 / 3.0, "0.333333"},
+    {"%5.3f", -0.027, "-0.027"},
+    // Digits beyond the 16th are zeros.
+    {"%.3f", 1e20, "100000000000000000000.000"},
+    {"%.3f", static_cast<double>(1e38f), "99999996802856920000000000000000000000.000"},
+    // Exponent form.
+    {"%e", 12345.678, "1.234568e+04"},
+    {"%.2e", 0.9995, "1.00e+00"},
+    {"%.3e", 1.0005, "1.001e+00"},
+    {"%.0e", 2.5e-7, "3e-07"},
+    {"%#.0e", 2e10, "2.e+10"},
+    {"%e", 1e-300, "1.000000e-300"},
+    {"%12.3e", -1.5, "  -1.500e+00"},
+    // %g picks fixed or exponent form from the rounded exponent.
+    {"%.9g ", static_cast<double>(1.33333337f), "1.33333337 "},
+    {"%.9g ", static_cast<double>(2.6009298e-8f), "2.60092978e-08 "},
+    {"%.9g ", 2.6009298e-8, "2.6009298e-08 "},
+    {"%.9g ", 0.0, "0 "},
+    {"%.9g ", 100.0, "100 "},
+    {"%.9g ", 123456789.0, "123456789 "},
+    {"%.9g ", 1234567890.0, "1.23456789e+09 "},
+    {"%.9g ", 9999999995.0, "1e+10 "},
+    {"%g", 0.0001, "0.0001"},
+    {"%g", 0.00001, "1e-05"},
+    {"%g", 999999.5, "1e+06"},
+    // Stored a hair below 99999.95, but the 16-digit value is the half.
+    {"%g", 99999.95, "100000"},
+    {"%.0g", 25.0, "3e+01"},
+    {"%#g", 1.5, "1.50000"},
+    {"%#.3g", 100.0, "100."},
+    {"%10.4g|", 3.14159, "     3.142|"},
+    // NaN and infinities are words; widths apply, zero padding does not.
+    {"%.3f", kNaN, "nan"},
+    {"%.3f", -kNaN, "nan"},
+    {"%.3f", kInf, "inf"},
+    {"%.3f", -kInf, "-inf"},
+    {"%6.3f", -kInf, "  -inf"},
+    {"%-6.3f|", kNaN, "nan   |"},
+    {"%06.3f", kInf, "   inf"},
+    {"%+g", kInf, "+inf"},
+    {"%.9g ", kNaN, "nan "},
+    {"%e", -kInf, "-inf"},
+};
+
+TEST(CrtFormat, Reals) {
+  for (const RealCase& c : kRealCases) {
+    EXPECT_EQ(format_real(c.format, c.value), c.expected) << c.format << " " << c.value;
+  }
+  EXPECT_EQ(format_real("%.0f", 1e308), "1" + std::string(308, '0'));
+}
+
+struct IntCase {
+  const char* format;
+  int value;
+  const char* expected;
+};
+
+const IntCase kIntCases[] = {
+    {"%4d", 5, "   5"},
+    {"%4d", -32768, "-32768"},
+    {"%4d", 12345, "12345"},
+    {"%d", 0, "0"},
+    {"%d", std::numeric_limits<int>::min(), "-2147483648"},
+    {"%i", -7, "-7"},
+    {"%-4d|", 5, "5   |"},
+    {"%04d", -5, "-005"},
+    {"%+d", 5, "+5"},
+    {"% d", 5, " 5"},
+    {"%.3d", 7, "007"},
+    {"%06.3d", 7, "   007"},
+    {"%.0d", 0, ""},
+    {"%u", -1, "4294967295"},
+    {"%c", 'x', "x"},
+    {"%3c", 'x', "  x"},
+    {"%-3c|", 'x', "x  |"},
+};
+
+TEST(CrtFormat, Integers) {
+  for (const IntCase& c : kIntCases) {
+    char buf[64];
+    crt_snprintf(buf, sizeof buf, c.format, c.value);
+    EXPECT_STREQ(buf, c.expected) << c.format << " " << c.value;
+  }
+}
+
+TEST(CrtFormat, LengthModifiers) {
+  char buf[64];
+  crt_snprintf(buf, sizeof buf, "%ld %lld %zu %hd %hhu", -3000000000L, 1LL << 40, size_t{7}, 70000, 300);
+  EXPECT_STREQ(buf, "-3000000000 1099511627776 7 4464 44");
+  crt_snprintf(buf, sizeof buf, "%.3Lf", 1.0625L);
+  EXPECT_STREQ(buf, "1.063");
+}
+
+TEST(CrtFormat, TextAndLiterals) {
+  char buf[64];
+  crt_snprintf(buf, sizeof buf, "data written to: %s\n", "OGIVE.OUT");
+  EXPECT_STREQ(buf, "data written to: OGIVE.OUT\n");
+  crt_snprintf(buf, sizeof buf, "[%5s][%-5s][%.2s][%s]", "ab", "ab", "abc", "");
+  EXPECT_STREQ(buf, "[   ab][ab   ][ab][]");
+  // Per cent signs in an argument stand as they are.
+  crt_snprintf(buf, sizeof buf, "%s", "100% %d");
+  EXPECT_STREQ(buf, "100% %d");
+  crt_snprintf(buf, sizeof buf, "50%%");
+  EXPECT_STREQ(buf, "50%");
+}
+
+TEST(CrtFormat, StarTakesWidthAndPrecisionFromArguments) {
+  char buf[64];
+  crt_snprintf(buf, sizeof buf, "[%*.*f]", 8, 2, 3.14159);
+  EXPECT_STREQ(buf, "[    3.14]");
+  crt_snprintf(buf, sizeof buf, "[%*d]", -4, 7);  // negative width: left-aligned
+  EXPECT_STREQ(buf, "[7   ]");
+  crt_snprintf(buf, sizeof buf, "[%.*f]", -1, 0.5);  // negative precision: none given
+  EXPECT_STREQ(buf, "[0.500000]");
+  crt_snprintf(buf, sizeof buf, "[%.*s]", 2, "abcdef");
+  EXPECT_STREQ(buf, "[ab]");
+}
+
+TEST(CrtFormat, PrecisionBoundsAnUnterminatedText) {
+  const char letters[3] = {'a', 'b', 'c'};  // no terminator
+  char buf[16];
+  crt_snprintf(buf, sizeof buf, "%.3s", letters);
+  EXPECT_STREQ(buf, "abc");
+}
+
+TEST(CrtFormat, OutputStopsAtTheBufferAndIsTerminated) {
+  char buf[8];
+  std::memset(buf, '#', sizeof buf);
+  int n = crt_snprintf(buf, 6, "%.3f", 12345.678);
+  EXPECT_EQ(n, 5);
+  EXPECT_STREQ(buf, "12345");
+  EXPECT_EQ(buf[6], '#');  // nothing past the given size
+
+  n = crt_snprintf(buf, 1, "%d", 42);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(buf[0], 0);
+
+  buf[0] = '#';
+  EXPECT_EQ(crt_snprintf(buf, 0, "%d", 42), 0);
+  EXPECT_EQ(buf[0], '#');
+}
+
+TEST(CrtFormat, HugeFieldsAreCutAtTheBuffer) {
+  char buf[32];
+  int n = crt_snprintf(buf, sizeof buf, "%2000000000d|", 1);
+  EXPECT_EQ(n, 31);
+  EXPECT_EQ(std::string(buf), std::string(31, ' '));
+  n = crt_snprintf(buf, sizeof buf, "%.2000000000f", 1.0);
+  EXPECT_EQ(std::string(buf), "1." + std::string(29, '0'));
+  // A width past any int saturates instead of overflowing.
+  std::string absurd = "%99999999999999999999d";
+  n = crt_snprintf(buf, sizeof buf, absurd.c_str(), 1);
+  EXPECT_EQ(n, 31);
+}
+
+TEST(CrtFormat, ReportRowLaysOutItsColumns) {
+  char buf[80];
+  crt_snprintf(buf, sizeof buf, "%4d   %5.3f   %5.3f   %5.3f\n", 3, 0.2, 0.0625, -0.027);
+  EXPECT_STREQ(buf, "   3   0.200   0.063   -0.027\n");
+}
+
+TEST(CrtFormat, UnknownConversionStandsAsWritten) {
+  char buf[32];
+  // Built at run time so the compiler's format check does not object.
+  std::string format = "a%5qb%";
+  crt_snprintf(buf, sizeof buf, format.c_str(), 0);
+  EXPECT_STREQ(buf, "a%5qb%");
+}
+
+}  // namespace

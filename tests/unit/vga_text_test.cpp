@@ -1,0 +1,153 @@
+// Text in 8x16 cells, and the font embedded from the PSF file.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+#include "platform/font/font_8x16.h"
+#include "platform/vga.h"
+
+namespace {
+
+class VgaText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vga_reset();
+    gfx_set_mode(kModeGraphics);
+  }
+  static uint8_t pixel(int x, int y) { return vga_pixels()[y * 640 + x]; }
+  // Whether the cell at (row, column) shows the glyph in ink on paper.
+  static void expect_cell(int row, int column, unsigned char code, uint8_t ink, uint8_t paper) {
+    int x0 = (column - 1) * 8;
+    int y0 = (row - 1) * 16;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        bool set = kFont8x16[code][y] & (0x80 >> x);
+        ASSERT_EQ(pixel(x0 + x, y0 + y), set ? ink : paper)
+            << "code " << int(code) << " at " << x << "," << y;
+      }
+    }
+  }
+};
+
+TEST_F(VgaText, GlyphAtRowTwoColumnSixtyCoversPixels472To479By16To31) {
+  gfx_set_colour(9);
+  gfx_rectangle(kFigureFill, 460, 10, 490, 40);
+  gfx_set_text_colour(15);
+  gfx_set_text_pos(2, 60);
+  gfx_out_text("A");
+  expect_cell(2, 60, 'A', 15, 0);
+  EXPECT_EQ(pixel(471, 20), 9);  // the neighbours are untouched
+  EXPECT_EQ(pixel(480, 20), 9);
+  EXPECT_EQ(pixel(475, 15), 9);
+  EXPECT_EQ(pixel(475, 32), 9);
+  TextPosition pos = gfx_get_text_pos();
+  EXPECT_EQ(pos.row, 2);
+  EXPECT_EQ(pos.column, 61);
+}
+
+TEST_F(VgaText, SpacesBlankCellsInTheBackgroundColour) {
+  gfx_set_text_pos(2, 60);
+  gfx_out_text("x=12.345");
+  gfx_set_background(3);
+  gfx_set_text_pos(2, 60);
+  gfx_out_text("  ");
+  expect_cell(2, 60, ' ', 15, 3);
+  expect_cell(2, 61, ' ', 15, 3);
+  expect_cell(2, 62, '1', 15, 0);
+}
+
+TEST_F(VgaText, WritesRunOnInTheTextColourAndStopAtTheLastColumn) {
+  gfx_set_text_colour(6);
+  gfx_set_text_pos(3, 77);
+  gfx_out_text("Redraw");  // only "Redr" fits into columns 77..80
+  expect_cell(3, 77, 'R', 6, 0);
+  expect_cell(3, 80, 'r', 6, 0);
+  EXPECT_EQ(gfx_get_text_pos().column, 81);
+  for (int x = 0; x < 640; ++x) ASSERT_EQ(pixel(x, 48 + 16), 0) << "no wrap onto row 4";
+  gfx_out_text("more");  // nothing further is drawn, and the column stays put
+  EXPECT_EQ(gfx_get_text_pos().column, 81);
+  for (int x = 0; x < 8; ++x) ASSERT_EQ(pixel(x, 40), 0);
+}
+
+TEST_F(VgaText, CellsOffTheScreenAreSkipped) {
+  gfx_set_text_pos(31, 1);
+  gfx_out_text("below");
+  gfx_set_text_pos(0, 1);
+  gfx_out_text("above");
+  gfx_set_text_pos(30, -2);
+  gfx_out_text("abcd");  // only "d" lands, in column 1
+  expect_cell(30, 1, 'd', 15, 0);
+  int lit = 0;
+  for (int i = 0; i < 640 * 480; ++i) lit += vga_pixels()[i] != 0;
+  int glyph_bits = 0;
+  for (unsigned char bits : kFont8x16['d']) glyph_bits += std::popcount(bits);
+  EXPECT_EQ(lit, glyph_bits);
+  EXPECT_EQ(gfx_get_text_pos().column, 2);
+}
+
+TEST_F(VgaText, BytesAreUnsignedCp437Codes) {
+  gfx_set_text_pos(1, 1);
+  const char text[] = {static_cast<char>(0xDB), static_cast<char>(0xC4), 0};
+  gfx_out_text(text);
+  expect_cell(1, 1, 0xDB, 15, 0);
+  expect_cell(1, 2, 0xC4, 15, 0);
+}
+
+// The PSF1 file itself: glyph bitmaps by Unicode code point.
+std::map<unsigned, std::vector<unsigned char>> read_psf_by_unicode() {
+  std::ifstream in(OGIVE_SOURCE_DIR "/platform/font/spleen-8x16.psfu", std::ios::binary);
+  std::vector<unsigned char> psf((std::istreambuf_iterator<char>(in)), {});
+  std::map<unsigned, std::vector<unsigned char>> glyphs;
+  if (psf.size() < 4 || psf[0] != 0x36 || psf[1] != 0x04) return glyphs;
+  size_t count = (psf[2] & 1) ? 512 : 256;
+  size_t size = psf[3];
+  size_t pos = 4 + count * size;
+  bool sequence = false;
+  for (size_t glyph = 0; glyph < count && pos + 1 < psf.size(); pos += 2) {
+    unsigned code = psf[pos] | (psf[pos + 1] << 8);
+    if (code == 0xFFFF) {
+      ++glyph;
+      sequence = false;
+    } else if (code == 0xFFFE) {
+      sequence = true;
+    } else if (!sequence && !glyphs.count(code)) {
+      auto start = psf.begin() + static_cast<long>(4 + glyph * size);
+      glyphs[code] = std::vector<unsigned char>(start, start + static_cast<long>(size));
+    }
+  }
+  return glyphs;
+}
+
+TEST(VgaFont, PrintableAsciiIsTheFontsAsciiExactly) {
+  auto glyphs = read_psf_by_unicode();
+  ASSERT_FALSE(glyphs.empty());
+  for (unsigned code = 0x20; code <= 0x7E; ++code) {
+    ASSERT_TRUE(glyphs.count(code)) << code;
+    EXPECT_TRUE(std::equal(glyphs[code].begin(), glyphs[code].end(), kFont8x16[code])) << code;
+  }
+}
+
+TEST(VgaFont, UpperHalfFollowsCp437) {
+  auto glyphs = read_psf_by_unicode();
+  struct Case {
+    unsigned char cp437;
+    unsigned unicode;
+  };
+  const Case cases[] = {{0x81, 0x00FC}, {0x9C, 0x00A3}, {0xB3, 0x2502}, {0xC4, 0x2500},
+                        {0xDB, 0x2588}, {0xF8, 0x00B0}, {0xFD, 0x00B2}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(glyphs.count(c.unicode)) << c.unicode;
+    EXPECT_TRUE(std::equal(glyphs[c.unicode].begin(), glyphs[c.unicode].end(), kFont8x16[c.cp437]))
+        << int(c.cp437);
+  }
+  for (unsigned char bits : kFont8x16[0xDB]) EXPECT_EQ(bits, 0xFF);  // full block
+  for (unsigned char bits : kFont8x16[0x00]) EXPECT_EQ(bits, 0x00);
+  for (unsigned char bits : kFont8x16[0x20]) EXPECT_EQ(bits, 0x00);
+}
+
+}  // namespace
