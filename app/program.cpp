@@ -1,0 +1,140 @@
+#include "app/program.h"
+
+#include "app/job_check.h"
+#include "app/program_state.h"
+#include "console/speaker.h"
+#include "console/text_screen.h"
+#include "job/job_params.h"
+#include "job/job_reader.h"
+#include "machining/pass_schedule.h"
+#include "machining/schedule_report.h"
+#include "platform/crt.h"
+#include "ui/mouse_access.h"
+#include "ui/overlay_menu.h"
+#include "view/draw_helpers.h"
+#include "view/scene.h"
+#include "view/view_frame.h"
+#include "view/view_setup.h"
+
+namespace {
+
+constexpr const char* kReportFileName = "OGIVE.OUT";
+constexpr int16_t kReadoutRow = 2;
+constexpr int16_t kReadoutColumn = 60;
+constexpr int16_t kReadoutColour = 15;
+constexpr uint16_t kHidePointer = 2;
+
+enum class Next { kWait, kRedraw, kExit };
+
+void failure_beep() { beep(440, 100); }
+
+void show_readout() {
+  print_text("               ", kReadoutRow, kReadoutColumn, kReadoutColour);
+  crt_snprintf(readout_buffer, sizeof readout_buffer, "%+6.3f,%+6.3f", click_event.window_x,
+               click_event.window_y);
+  print_text(readout_buffer, kReadoutRow, kReadoutColumn, kReadoutColour);
+}
+
+// Window y grows upward: the menu covers the top left corner down to
+// menu_bottom and across to menu_right, both edges included.
+bool click_on_menu() {
+  return menu_visible != 0 && click_event.window_x <= view_frame.menu_right &&
+         click_event.window_y >= view_frame.menu_bottom;
+}
+
+Next act_on_left_click() {
+  if (!click_on_menu()) {
+    show_readout();
+    return Next::kWait;
+  }
+  switch (click_event.text_row) {
+    case 1:
+      return Next::kExit;  // the menu stays on screen until text mode removes it
+    case 2:
+      hide_menu();
+      return Next::kWait;
+    case 3:
+      hide_menu();
+      call_mouse_driver(kHidePointer, 0, 0, 0);
+      return Next::kRedraw;
+    default:
+      hide_menu();
+      show_readout();
+      return Next::kWait;
+  }
+}
+
+Next act_on_click() {
+  switch (click_event.code) {
+    case 1:
+      return act_on_left_click();
+    case 2:
+      if (menu_visible != 0) {
+        hide_menu();
+      } else {
+        show_menu();
+      }
+      return Next::kWait;
+    case kCodeBothButtons:
+      return Next::kExit;
+    default:
+      failure_beep();  // the middle button, alone or with others
+      return Next::kWait;
+  }
+}
+
+void redraw() {
+  draw_scene();
+  write_report_header();
+  run_pass_schedule();
+  show_menu();
+}
+
+// The report is closed before the closing message, so that a report that
+// could not be written is never announced as written.
+int exit_path() {
+  restore_text_mode();
+  restore_text_screen();
+  if (crt_fcloseall() < 0) {
+    crt_printf("FAILED TO WRITE OUTPUT FILE: %s\n", kReportFileName);
+    failure_beep();
+    return 1;
+  }
+  crt_printf("data written to: %s\n", kReportFileName);
+  return 0;
+}
+
+}  // namespace
+
+int run_ogive() {
+  save_text_screen();
+  if (read_job_file() != 0) {
+    crt_fcloseall();
+    return 1;
+  }
+  if (const char* reason = job_check_failure(job_params)) {
+    crt_printf("INVALID JOB IN DATA FILE: %s\n", reason);
+    failure_beep();
+    crt_fcloseall();
+    return 1;
+  }
+  job_params.ogive_caliber =
+      static_cast<float>(static_cast<long double>(job_params.oglength) / job_params.ogdiam);
+  io_stream = crt_fopen(kReportFileName, "wt");
+  if (io_stream == nullptr) {
+    crt_printf("FAILED TO OPEN OUTPUT FILE: %s", kReportFileName);
+    failure_beep();
+    crt_fcloseall();
+    return 1;
+  }
+  setup_view();
+  for (;;) {
+    redraw();
+    Next next = Next::kWait;
+    while (next == Next::kWait) {
+      wait_click();
+      next = act_on_click();
+    }
+    if (next == Next::kExit) return exit_path();
+  }
+}

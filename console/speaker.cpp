@@ -1,0 +1,58 @@
+#include "console/speaker.h"
+
+#include "platform/crt.h"
+#include "platform/ports.h"
+
+namespace {
+
+constexpr int32_t kTimerClockHz = 1193180;
+constexpr uint16_t kTimerCommandPort = 0x43;
+constexpr uint16_t kTimer2DataPort = 0x42;
+constexpr uint16_t kSpeakerPort = 0x61;
+constexpr uint8_t kTimer2SquareWave = 0xB6;  // channel 2, low then high byte, mode 3
+constexpr uint8_t kSpeakerBits = 0x03;       // timer-2 gate and speaker connection
+
+// 32-bit signed elapsed time, wrapping like the clock itself.
+int32_t elapsed_since(int32_t start) {
+  return static_cast<int32_t>(static_cast<uint32_t>(crt_clock_ms()) - static_cast<uint32_t>(start));
+}
+
+}  // namespace
+
+void beep(int16_t hz, int32_t ms) {
+  // The callers never pass 0 Hz; guard the division all the same.
+  const int32_t divisor = hz != 0 ? kTimerClockHz / hz : 0;
+  const uint16_t count = static_cast<uint16_t>(divisor);
+  port_out(kTimerCommandPort, kTimer2SquareWave);
+  port_out(kTimer2DataPort, static_cast<uint8_t>(count & 0xFF));
+  port_out(kTimer2DataPort, static_cast<uint8_t>(count >> 8));
+  const int32_t start = crt_clock_ms();
+  port_out(kSpeakerPort, static_cast<uint8_t>(port_in(kSpeakerPort) | kSpeakerBits));
+  while (elapsed_since(start) < ms) {
+  }
+  port_out(kSpeakerPort, static_cast<uint8_t>(port_in(kSpeakerPort) & ~kSpeakerBits));
+}
+
+void delay_ms(int32_t ms) {
+  if (ms == 0) return;
+  const int32_t end = static_cast<int32_t>(static_cast<uint32_t>(crt_clock_ms()) + static_cast<uint32_t>(ms));
+  while (crt_clock_ms() < end) {
+  }
+}
+
+void set_keyboard_flags(uint16_t mask) {
+  constexpr uint16_t kFlagSegment = 0x40;
+  constexpr uint16_t kFlagOffset = 0x17;
+  const uint8_t low = static_cast<uint8_t>(mask & 0xFF);
+  const uint8_t flags = bios_data_read(kFlagSegment, kFlagOffset);
+  const uint8_t updated = low > 0x40 ? static_cast<uint8_t>(flags & low) : static_cast<uint8_t>(flags | low);
+  bios_data_write(kFlagSegment, kFlagOffset, updated);
+}
+
+int prompt_key(const char* prompt) {
+  crt_printf("%s", prompt);
+  const int key = static_cast<signed char>(static_cast<unsigned char>(crt_getch()));
+  crt_printf("\n");
+  if (key >= 'A' && key <= 'Z') return key + 0x20;
+  return key;
+}

@@ -1,0 +1,28 @@
+#include "machining/schedule_report.h"
+
+#include "app/program_state.h"
+#include "job/job_params.h"
+#include "platform/crt.h"
+
+void write_report_header() {
+  const JobParams& job = job_params;
+  crt_fprintf(io_stream, "stock diameter = %.3f\n", static_cast<double>(job.ds));
+  if (job.toolt != 0) {
+    crt_fprintf(io_stream, "tool width = %.3f\n", static_cast<double>(job.wt));
+  } else {
+    crt_fprintf(io_stream, "tool diameter = %.3f\n", static_cast<double>(job.wt));
+  }
+  crt_fprintf(io_stream, "axial cutting increment = %.3f\n", static_cast<double>(job.dxd));
+  crt_fprintf(io_stream, "ogive diameter = %.3f\n", static_cast<double>(job.ogdiam));
+  crt_fprintf(io_stream, "ogive length = %.3f\n", static_cast<double>(job.oglength));
+  crt_fprintf(io_stream, "ogive caliber = %.3f\n", static_cast<double>(job.ogive_caliber));
+  crt_fprintf(io_stream, "\nstart with left side of tool against end of stock\n\n");
+  crt_fprintf(io_stream, "c=compound rest setting (axial feed)\n");
+  crt_fprintf(io_stream, "d=diameter of resulting cut\n");
+  crt_fprintf(io_stream, "doc=depth of cut\n\n");
+  crt_fprintf(io_stream, "   i       c       d     doc\n\n");
+}
+
+void write_report_row(int16_t i, double c, double d, double doc) {
+  crt_fprintf(io_stream, "%4d   %5.3f   %5.3f   %5.3f\n", i, c, d, doc);
+}

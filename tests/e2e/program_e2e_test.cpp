@@ -1,0 +1,246 @@
+// The whole program, run as a user runs it: a job file in a directory, the
+// mouse and keys from a script, and what comes out checked byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+#include "platform/crt.h"
+#include "platform/vga.h"
+#include "tests/e2e/run_program.h"
+#include "tests/support/test_support.h"
+#include "view/draw_helpers.h"
+#include "view/view_setup.h"
+
+namespace {
+
+const std::string kDataWritten = "data written to: OGIVE.OUT\r\n";
+
+std::string click(int x, int y, int mask) {
+  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress " + std::to_string(mask) +
+         "\nrelease " + std::to_string(mask) + "\n";
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramRun run(const std::string& job, const std::string& script) {
+    write_file("OGIVE.DAT", job);
+    return run_scripted(dir.path(), script);
+  }
+  std::string report() { return read_file("OGIVE.OUT"); }
+  ScratchDir dir;
+};
+
+TEST_F(ProgramTest, ExampleJobWritesItsReportAndEndsOnEsc) {
+  const ProgramRun r = run(kExampleJob, "key 27\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kDataWritten);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(report(), dos_lines(kExampleReport));
+  EXPECT_EQ(r.log, (std::vector<std::string>{"mode 18", "mode 3"}));
+}
+
+TEST_F(ProgramTest, EveryWayOutEndsTheRunNormally) {
+  const struct {
+    const char* name;
+    std::string script;
+  } ways[] = {
+      {"Esc with the menu shown", "key 27\n"},
+      {"Esc with the menu hidden", click(400, 300, 2) + "key 27\n"},
+      {"both buttons at once", click(400, 300, 3)},
+      {"left, then right added", "move 400 300\npress 1\npress 2\nrelease 3\n"},
+      {"the menu's first line", click(10, 5, 1)},
+  };
+  for (const auto& way : ways) {
+    // A middle click after the way out would beep if the run went on.
+    const ProgramRun r = run(kExampleJob, way.script + "move 1 1\npress 4\nrelease 4\n");
+    EXPECT_EQ(r.status, 0) << way.name;
+    EXPECT_EQ(r.out, kDataWritten) << way.name;
+    EXPECT_EQ(report(), dos_lines(kExampleReport)) << way.name;
+    EXPECT_EQ(r.log, (std::vector<std::string>{"mode 18", "mode 3"})) << way.name;
+  }
+  // A script that is used up reads Esc.
+  const ProgramRun r = run(kExampleJob, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kDataWritten);
+}
+
+TEST_F(ProgramTest, TwoRedrawsLeaveThreeCopiesAndTheMenuShown) {
+  const ProgramRun r = run(kExampleJob, click(10, 40, 1) + click(10, 40, 1) + "snap after.png\nkey 27\n");
+  EXPECT_EQ(r.status, 0);
+  const std::string one = dos_lines(kExampleReport);
+  EXPECT_EQ(report(), one + one + one);
+  const RgbImage after = load_snapshot("after.png");
+  ASSERT_EQ(after.width, 640);
+  int menu_text = 0;
+  for (int y = 0; y < 48; y++)
+    for (int x = 0; x < 160; x++) menu_text += after.at(x, y) == standard_rgb(6);
+  EXPECT_GT(menu_text, 100);
+}
+
+TEST_F(ProgramTest, MissingJobFileEndsWithStatusOneAndNoReport) {
+  const ProgramRun r = run_scripted(dir.path(), "key 27\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "FAILED TO OPEN DATA FILE: OGIVE.DAT\r\n");
+  EXPECT_FALSE(file_exists("OGIVE.OUT"));
+  ASSERT_EQ(r.log, (std::vector<std::string>{"speaker on 440", "speaker off"}));
+  EXPECT_GE(r.log_ms[1] - r.log_ms[0], 100);
+}
+
+TEST_F(ProgramTest, ReportThatCannotBeCreatedEndsBeforeGraphics) {
+  ASSERT_EQ(system("mkdir OGIVE.OUT"), 0);
+  const ProgramRun r = run(kExampleJob, "key 27\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "FAILED TO OPEN OUTPUT FILE: OGIVE.OUT");  // no line end
+  EXPECT_EQ(r.log, (std::vector<std::string>{"speaker on 440", "speaker off"}));
+}
+
+TEST_F(ProgramTest, JobsThatCannotBeComputedAreRefusedAndTheLastReportSurvives) {
+  const struct {
+    std::string job;
+    const char* reason;
+  } cases[] = {
+      {job_file("1.0", "1", "0.1", "0.1", "0", "1.0"), "ogdiam is 0"},
+      {"STARTOFDATA\nds = 1\n", "ogdiam is 0"},  // a missing key leaves it 0
+      {job_file("1.0", "1", "0.1", "0", "0.75", "1.0"), "dxd is not positive"},
+      {job_file("1.0", "1", "0.1", "-0.1", "0.75", "1.0"), "dxd is not positive"},
+      {job_file("1e39", "1", "0.1", "0.1", "0.75", "1.0"), "ds is not a finite number"},
+      {job_file("1.0", "1", "0.1", "1e-9", "0.75", "1.0"), "dxd is too small to move the tool"},
+      {job_file("0", "1", "0", "0.1", "0.75", "0"), "ds, wt and oglength are all 0"},
+  };
+  write_file("OGIVE.OUT", "last good report\r\n");
+  for (const auto& c : cases) {
+    const ProgramRun r = run(c.job, "key 27\n");
+    EXPECT_EQ(r.status, 1) << c.reason;
+    EXPECT_EQ(r.out, std::string("INVALID JOB IN DATA FILE: ") + c.reason + "\r\n");
+    EXPECT_EQ(r.log, (std::vector<std::string>{"speaker on 440", "speaker off"})) << c.reason;
+    EXPECT_EQ(report(), "last good report\r\n") << c.reason;
+  }
+}
+
+TEST_F(ProgramTest, ReportsOfOtherJobs) {
+  const std::string head_round = "stock diameter = 1.000\n"
+                                 "tool diameter = 0.100\n"
+                                 "axial cutting increment = 0.100\n"
+                                 "ogive diameter = 0.750\n"
+                                 "ogive length = -1.000\n"
+                                 "ogive caliber = -1.333\n"
+                                 "\n"
+                                 "start with left side of tool against end of stock\n"
+                                 "\n"
+                                 "c=compound rest setting (axial feed)\n"
+                                 "d=diameter of resulting cut\n"
+                                 "doc=depth of cut\n"
+                                 "\n"
+                                 "   i       c       d     doc\n"
+                                 "\n";
+  // No passes: the header alone.
+  ProgramRun r = run(job_file("1.0", "0", "0.1", "0.1", "0.75", "-1.0"), "key 27\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(report(), dos_lines(head_round));
+
+  // The ogive wider than the stock: the rows from pass 7 on run one longer.
+  r = run(job_file("1.0", "1", "0.1", "0.1", "1.2", "1.0"), "key 27\n");
+  EXPECT_NE(report().find("\r\n   7   0.600   1.054   -0.027\r\n"), std::string::npos);
+
+  // Exact steps: 17 passes, the last at the base.
+  r = run(job_file("1.0", "1", "0.125", "0.0625", "0.75", "1.0"), "key 27\n");
+  EXPECT_NE(report().find("axial cutting increment = 0.063\r\n"), std::string::npos);
+  EXPECT_NE(report().find("\r\n  17   1.000   0.750   0.125\r\n"), std::string::npos);
+}
+
+// The pixels of the readout cells in a snapshot, against the same text drawn
+// by the library here.
+void expect_readout(const RgbImage& shot, const std::string& text) {
+  reset_program_state();
+  gfx_set_mode(kModeGraphics);
+  apply_palette();
+  print_text("               ", 2, 60, 15);
+  print_text(text.c_str(), 2, 60, 15);
+  for (int y = 16; y < 32; y++) {
+    for (int x = 59 * 8; x < 74 * 8; x++) {
+      ASSERT_EQ(shot.at(x, y), standard_rgb(vga_pixels()[y * 640 + x])) << text << " at " << x << "," << y;
+    }
+  }
+}
+
+std::string readout_of(int px, int py) {
+  const WindowExtents w = fit_window(1.0f, 0.1f, 1.0f);
+  gfx_set_window(1, w.x_left, w.y_bottom, w.x_right, w.y_top);
+  const WindowPoint p = gfx_pixel_to_window(static_cast<short>(px), static_cast<short>(py));
+  char text[80];
+  crt_snprintf(text, sizeof text, "%+6.3f,%+6.3f", p.x, p.y);
+  return text;
+}
+
+TEST_F(ProgramTest, LeftClickShowsTheCoordinatesAtRowTwoColumnSixty) {
+  const std::string expected = readout_of(400, 200);
+  EXPECT_EQ(expected.size(), 13u);
+  const ProgramRun r = run(kExampleJob, click(400, 200, 1) + "snap readout.png\nkey 27\n");
+  EXPECT_EQ(r.status, 0);
+  expect_readout(load_snapshot("readout.png"), expected);
+}
+
+TEST_F(ProgramTest, RightButtonTogglesTheMenuOverAnUnchangedPicture) {
+  const ProgramRun r =
+      run(kExampleJob, "snap shown.png\n" + click(400, 300, 2) + "snap hidden.png\n" + click(400, 300, 2) +
+                           "snap again.png\n" + click(300, 300, 4) + "snap middle.png\nkey 27\n");
+  EXPECT_EQ(r.status, 0);
+  const RgbImage shown = load_snapshot("shown.png");
+  const RgbImage hidden = load_snapshot("hidden.png");
+  EXPECT_NE(shown.rgb, hidden.rgb);
+  EXPECT_EQ(load_snapshot("again.png").rgb, shown.rgb);
+  // The middle button beeps and changes nothing.
+  EXPECT_EQ(load_snapshot("middle.png").rgb, shown.rgb);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"mode 18", "speaker on 440", "speaker off", "mode 3"}));
+  // Outside the menu's 161 by 49 pixels the two pictures agree.
+  for (int y = 0; y < 480; y++) {
+    for (int x = 0; x < 640; x++) {
+      if (x > 160 || y > 48) {
+        ASSERT_EQ(shown.at(x, y), hidden.at(x, y)) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(ProgramTest, MenuClicksAtItsEdgesAndBelowIt) {
+  // (159, 47) lies on the menu at row 3: "Redraw". (161, 20) lies right of
+  // it and gets a readout; the menu stays.
+  ProgramRun r = run(kExampleJob, click(159, 47, 1) + "key 27\n");
+  const std::string one = dos_lines(kExampleReport);
+  EXPECT_EQ(report(), one + one);
+  r = run(kExampleJob, click(161, 20, 1) + "snap right.png\nkey 27\n");
+  const RgbImage right = load_snapshot("right.png");
+  expect_readout(right, readout_of(161, 20));
+  EXPECT_EQ(right.at(8, 4 + 16), standard_rgb(0));  // menu box still there
+  EXPECT_EQ(report(), one);
+}
+
+TEST_F(ProgramTest, ClickAtTheMenuPlaceWhileItIsHiddenReadsOut) {
+  // A click on row 2 hides the menu ("Toggle menu (R)"); the same click
+  // again, with the menu hidden, reads out instead.
+  const ProgramRun r = run(kExampleJob, click(20, 20, 1) + "snap hidden.png\n" + click(20, 20, 1) +
+                                            "snap readout.png\nkey 27\n");
+  EXPECT_EQ(r.status, 0);
+  expect_readout(load_snapshot("readout.png"), readout_of(20, 20));
+  EXPECT_EQ(report(), dos_lines(kExampleReport));
+}
+
+TEST_F(ProgramTest, HeadlessProgramWithoutInputEndsAtItsFirstWait) {
+  write_file("OGIVE.DAT", kExampleJob);
+  const ProgramRun r = run_headless(dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kDataWritten);
+  EXPECT_EQ(report(), dos_lines(kExampleReport));
+}
+
+TEST_F(ProgramTest, BadScriptLineIsAnErrorNamingTheLine) {
+  write_file("OGIVE.DAT", kExampleJob);
+  const ProgramRun r = run_scripted(dir.path(), "move 1 2\nwiggle 3\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(":2:"), std::string::npos) << r.err;
+  EXPECT_FALSE(file_exists("OGIVE.OUT"));
+}
+
+}  // namespace

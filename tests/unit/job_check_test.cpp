@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "app/job_check.h"
+#include "job/job_params.h"
+
+namespace {
+
+JobParams job(float ds, float wt, float dxd, float ogdiam, float oglength) {
+  JobParams j;
+  j.ds = ds;
+  j.toolt = 1;
+  j.wt = wt;
+  j.dxd = dxd;
+  j.ogdiam = ogdiam;
+  j.oglength = oglength;
+  return j;
+}
+
+TEST(JobCheck, RefusesJobsThatCannotBeComputed) {
+  const float inf = INFINITY;
+  const struct {
+    JobParams j;
+    const char* reason;
+  } cases[] = {
+      {job(1, 0.1f, 0.1f, 0, 1), "ogdiam is 0"},
+      {job(inf, 0.1f, 0.1f, 0.75f, 1), "ds is not a finite number"},
+      {job(1, -inf, 0.1f, 0.75f, 1), "wt is not a finite number"},
+      {job(1, 0.1f, NAN, 0.75f, 1), "dxd is not a finite number"},
+      {job(1, 0.1f, 0.1f, inf, 1), "ogdiam is not a finite number"},
+      {job(1, 0.1f, 0.1f, 0.75f, inf), "oglength is not a finite number"},
+      {job(1, 0.1f, 0, 0.75f, 1), "dxd is not positive"},
+      {job(1, 0.1f, -0.1f, 0.75f, 1), "dxd is not positive"},
+      {job(0, 0, 0.1f, 0.75f, 0), "ds, wt and oglength are all 0"},
+      {job(0, 1, 0.1f, 0.75f, -1), "ds, wt and oglength give an empty window"},
+      // 1e-8 cannot move x at 1.0 in single precision.
+      {job(1, 0.1f, 1e-8f, 0.75f, 1), "dxd is too small to move the tool"},
+      // The outline must reach the window's left edge, far beyond the ogive.
+      {job(1e6f, 0.1f, 0.01f, 0.75f, 1), "dxd is too small to move the tool"},
+  };
+  for (const auto& c : cases) {
+    const char* reason = job_check_failure(c.j);
+    ASSERT_NE(reason, nullptr) << c.reason;
+    EXPECT_EQ(std::string(reason), c.reason);
+  }
+}
+
+TEST(JobCheck, LetsOddButComputableJobsThrough) {
+  const JobParams cases[] = {
+      job(1, 0.1f, 0.1f, 0.75f, 1),       job(1, 0.1f, 1e-6f, 0.75f, 1),  // a million passes
+      job(1, 0.1f, 0.1f, 1.2f, 1),        job(1, 0.1f, 0.1f, 0.75f, -1),  // no passes
+      job(1, 0.1f, 0.1f, 0.75f, 0),       job(-1, -0.1f, 0.1f, -0.75f, 1),
+      job(1, 0, 0.1f, 0.75f, 0),          job(FLT_MAX, 0.1f, FLT_MAX, 0.75f, 1),
+      job(1e-30f, 1e-30f, 1e-31f, 1e-30f, 1e-30f),
+  };
+  for (const JobParams& j : cases) {
+    EXPECT_EQ(job_check_failure(j), nullptr) << j.ds << " " << j.wt << " " << j.dxd << " " << j.oglength;
+  }
+}
+
+TEST(JobCheck, StepOfHalfTheSpacingIsRefusedWhateverTheLastBit) {
+  // The outline runs to -1.1, where the spacing is 2^-23; half of it rounds
+  // back to x at every x whose last bit is 0.
+  EXPECT_NE(job_check_failure(job(0.1f, 0.1f, std::ldexp(1.0f, -24), 0.75f, 1)), nullptr);
+  EXPECT_EQ(job_check_failure(job(0.1f, 0.1f, std::nextafter(std::ldexp(1.0f, -24), 1.0f), 0.75f, 1)),
+            nullptr);
+}
+
+}  // namespace

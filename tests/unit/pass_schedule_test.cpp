@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/program_state.h"
+#include "job/job_params.h"
+#include "machining/pass_schedule.h"
+#include "machining/schedule_report.h"
+#include "platform/crt.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct Job {
+  float ds;
+  int16_t toolt;
+  float wt, dxd, ogdiam, oglength;
+};
+
+constexpr Job kExample = {1.0f, 1, 0.1f, 0.1f, 0.75f, 1.0f};
+
+// Runs the schedule alone and returns the rows it wrote, in the report's text.
+std::string schedule_rows(const Job& j) {
+  job_params = JobParams{};
+  job_params.ds = j.ds;
+  job_params.toolt = j.toolt;
+  job_params.wt = j.wt;
+  job_params.dxd = j.dxd;
+  job_params.ogdiam = j.ogdiam;
+  job_params.oglength = j.oglength;
+  job_params.ogive_caliber = static_cast<float>(static_cast<long double>(j.oglength) / j.ogdiam);
+  job_params.stock_radius = j.ds * 0.5f;
+  io_stream = crt_fopen("rows.txt", "wt");
+  run_pass_schedule();
+  crt_fclose(io_stream);
+  io_stream = nullptr;
+  return read_file("rows.txt");
+}
+
+class PassScheduleTest : public ::testing::Test {
+ protected:
+  ScratchDir dir;
+};
+
+TEST_F(PassScheduleTest, FlatToolExampleGivesTenPasses) {
+  EXPECT_EQ(schedule_rows(kExample), dos_lines("   1   0.000   0.000   0.500\n"
+                                               "   2   0.100   0.160   0.420\n"
+                                               "   3   0.200   0.295   0.352\n"
+                                               "   4   0.300   0.409   0.296\n"
+                                               "   5   0.400   0.503   0.248\n"
+                                               "   6   0.500   0.581   0.210\n"
+                                               "   7   0.600   0.643   0.179\n"
+                                               "   8   0.700   0.690   0.155\n"
+                                               "   9   0.800   0.724   0.138\n"
+                                               "  10   0.900   0.743   0.128\n"));
+}
+
+TEST_F(PassScheduleTest, RoundNoseExampleGivesTenPasses) {
+  Job j = kExample;
+  j.toolt = 0;
+  EXPECT_EQ(schedule_rows(j), dos_lines("   1   0.000   0.000   0.500\n"
+                                        "   2   0.100   0.109   0.445\n"
+                                        "   3   0.200   0.250   0.375\n"
+                                        "   4   0.300   0.369   0.316\n"
+                                        "   5   0.400   0.468   0.266\n"
+                                        "   6   0.500   0.551   0.225\n"
+                                        "   7   0.600   0.618   0.191\n"
+                                        "   8   0.700   0.671   0.165\n"
+                                        "   9   0.800   0.709   0.145\n"
+                                        "  10   0.900   0.735   0.132\n"));
+}
+
+TEST_F(PassScheduleTest, ExactStepsReachTheBase) {
+  Job j = kExample;
+  j.wt = 0.125f;
+  j.dxd = 0.0625f;
+  const std::string rows = schedule_rows(j);
+  const std::string c_column[] = {"0.000", "0.063", "0.125", "0.188", "0.250", "0.313",
+                                  "0.375", "0.438", "0.500", "0.563", "0.625", "0.688",
+                                  "0.750", "0.813", "0.875", "0.938", "1.000"};
+  size_t pos = 0;
+  int count = 0;
+  std::string last;
+  while (pos < rows.size()) {
+    const size_t end = rows.find("\r\n", pos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string row = rows.substr(pos, end - pos);
+    EXPECT_EQ(row.substr(7, 5), c_column[count]) << row;
+    last = row;
+    count++;
+    pos = end + 2;
+  }
+  EXPECT_EQ(count, 17);
+  EXPECT_EQ(last, "  17   1.000   0.750   0.125");
+}
+
+TEST_F(PassScheduleTest, OgiveWiderThanTheStockGivesNegativeDepths) {
+  const Job j = {1.0f, 1, 0.1f, 0.1f, 1.2f, 1.0f};
+  const std::string rows = schedule_rows(j);
+  EXPECT_NE(rows.find("   7   0.600   1.054   -0.027\r\n"), std::string::npos) << rows;
+  for (const char* doc : {"-0.060\r\n", "-0.082\r\n", "-0.096\r\n"}) {
+    EXPECT_NE(rows.find(doc), std::string::npos) << doc;
+  }
+}
+
+TEST_F(PassScheduleTest, LengthDecidesTheNumberOfPasses) {
+  Job j = kExample;
+  j.oglength = 0;  // one pass; the caliber 0 puts the base radius at the tip
+  EXPECT_EQ(schedule_rows(j), dos_lines("   1   0.000   0.750   0.125\n"));
+  j.oglength = -1;
+  EXPECT_EQ(schedule_rows(j), "");
+}
+
+TEST_F(PassScheduleTest, ToolOfNoSizeCutsLikeTheFlatExampleWithEitherKind) {
+  Job flat = kExample;
+  flat.wt = 0;
+  Job round = flat;
+  round.toolt = 0;
+  const std::string expected = schedule_rows(kExample);
+  EXPECT_EQ(schedule_rows(flat), expected);
+  EXPECT_EQ(schedule_rows(round), expected);
+}
+
+TEST(ScheduleReport, HeaderNamesTheToolKind) {
+  ScratchDir dir;
+  job_params.ds = 1;
+  job_params.wt = 0.1f;
+  job_params.dxd = 0.0625f;
+  for (int16_t toolt : {0, -3}) {
+    job_params.toolt = toolt;
+    io_stream = crt_fopen("head.txt", "wt");
+    write_report_header();
+    crt_fclose(io_stream);
+    const std::string head = read_file("head.txt");
+    EXPECT_NE(head.find(toolt == 0 ? "\r\ntool diameter = 0.100\r\n" : "\r\ntool width = 0.100\r\n"),
+              std::string::npos);
+    EXPECT_NE(head.find("axial cutting increment = 0.063\r\n"), std::string::npos);
+  }
+  io_stream = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// Drawing helpers: each draws one figure in the colour given and then puts
+// the previous colour back, so no caller ever draws in a colour it did not
+// ask for. Window forms take job units, _px forms pixels. A fill flag of 0
+// draws an outline, any other value a filled figure.
+#pragma once
+
+#include <cstdint>
+
+void print_text(const char* text, int16_t row, int16_t column, int16_t colour);
+void print_number(float value, int16_t row, int16_t column, int16_t colour);
+void print_text_bg(const char* text, int16_t row, int16_t column, int16_t colour, int16_t background);
+
+void draw_line(double x1, double y1, double x2, double y2, int16_t colour);
+void draw_line_px(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);
+void draw_rect(double x1, double y1, double x2, double y2, int16_t colour, int16_t fill);
+void draw_rect_px(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t fill);
+void draw_circle(double cx, double cy, double r, int16_t colour, int16_t fill);
+void draw_circle_px(int16_t cx, int16_t cy, int16_t r, int16_t colour, int16_t fill);
+void flood(double x, double y, int16_t colour, int16_t boundary);
+void flood_px(int16_t x, int16_t y, int16_t colour, int16_t boundary);
+void plot(double x, double y, int16_t colour);
+void plot_px(int16_t x, int16_t y, int16_t colour);
+void draw_arc(double cx, double cy, double xs, double ys, double xe, double ye, int16_t colour);
+
+// Stamps text as an opaque label with its top left corner at (x, y); the
+// centre flag centres it on x, the raise flag lifts it by half its height.
+void draw_label(const char* text, double x, double y, int16_t colour, uint8_t centre, uint8_t raise);

@@ -1,0 +1,65 @@
+#include "view/scene.h"
+
+#include "app/program_state.h"
+#include "job/job_params.h"
+#include "machining/ogive_profile.h"
+#include "platform/crt.h"
+#include "platform/vga.h"
+#include "view/draw_helpers.h"
+#include "view/view_frame.h"
+
+namespace {
+
+constexpr int16_t kWhite = 15;
+constexpr int16_t kStockColour = 12;
+constexpr int16_t kLabelColour = 2;
+constexpr unsigned short kSolid = 0xFFFF;
+constexpr unsigned short kDotted = 0xAAAA;
+
+// One segment per axial step, mirrored below the axis, from the tip to the
+// last step that is not left of the window.
+void draw_ogive_outline() {
+  const float dxd = job_params.dxd;
+  float x = -dxd;
+  float prev_x = 0;
+  float prev_r = 0;
+  while (x >= view_frame.x_left) {
+    const float r = ogive_radius(-x);
+    draw_line(prev_x, prev_r, x, r, kWhite);
+    draw_line(prev_x, -prev_r, x, -r, kWhite);
+    prev_x = x;
+    prev_r = r;
+    x = static_cast<float>(static_cast<long double>(x) - dxd);
+  }
+}
+
+}  // namespace
+
+void draw_scene() {
+  const ViewFrame& v = view_frame;
+  const JobParams& job = job_params;
+  const double r = job.stock_radius;
+  gfx_clear_screen(0);
+  draw_rect(v.x_left, v.y_bottom, v.x_right, v.y_top, kWhite, 0);
+  gfx_set_line_style(kDotted);
+  draw_line(v.x_left, 0, v.x_right, 0, kWhite);
+  draw_line(v.x_left, r, v.x_right, r, kStockColour);
+  draw_line(v.x_left, -r, v.x_right, -r, kStockColour);
+  draw_line(0, -r, 0, 1.5 * r, kStockColour);
+  gfx_set_line_style(kSolid);
+  draw_label("x=0", 0, 1.5 * r, kLabelColour, 1, 1);
+
+  const double label_x = v.x_left + 0.05 * v.width;
+  crt_snprintf(readout_buffer, sizeof readout_buffer, "stock diam = %.3f", static_cast<double>(job.ds));
+  draw_label(readout_buffer, label_x, 3.0 * r, kLabelColour, 0, 0);
+  if (job.toolt != 0) {
+    crt_snprintf(readout_buffer, sizeof readout_buffer, "tool width = %.3f", static_cast<double>(job.wt));
+  } else {
+    crt_snprintf(readout_buffer, sizeof readout_buffer, "tool diameter = %.3f", static_cast<double>(job.wt));
+  }
+  draw_label(readout_buffer, label_x, 2.8 * r, kLabelColour, 0, 0);
+  crt_snprintf(readout_buffer, sizeof readout_buffer, "axial step = %.3f", static_cast<double>(job.dxd));
+  draw_label(readout_buffer, label_x, 2.6 * r, kLabelColour, 0, 0);
+
+  draw_ogive_outline();
+}

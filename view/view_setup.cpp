@@ -1,0 +1,102 @@
+#include "view/view_setup.h"
+
+#include <cmath>
+
+#include "job/job_params.h"
+#include "platform/vga.h"
+#include "ui/mouse_access.h"
+#include "ui/overlay_menu.h"
+#include "view/view_frame.h"
+
+ViewFrame view_frame;
+uint32_t palette_table[16];
+
+namespace {
+
+struct Rgb {
+  uint32_t red, green, blue;
+};
+
+constexpr Rgb kStandardPalette[16] = {
+    {0, 0, 0},    {0, 37, 63},  {0, 63, 42},  {0, 48, 48},  {63, 37, 0},  {63, 0, 37},
+    {54, 47, 0},  {50, 50, 50}, {32, 32, 32}, {11, 28, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+};
+
+constexpr Rgb kSpectrumPalette[16] = {
+    {0, 0, 0},   {0, 47, 63},  {0, 55, 63},  {0, 63, 63},  {0, 63, 55},  {0, 63, 47},
+    {0, 63, 39}, {0, 63, 31},  {39, 63, 0},  {47, 63, 0},  {55, 63, 0},  {63, 63, 0},
+    {63, 55, 0}, {63, 47, 0},  {63, 39, 0},  {63, 31, 0},
+};
+
+// The table is filled once, by whichever palette runs first; later calls of
+// either only load it again.
+void load_palette(const Rgb (&levels)[16]) {
+  if (palette_table[15] == 0) {
+    for (int i = 0; i < 16; i++) {
+      palette_table[i] = ((levels[i].blue & 0x3F) << 16) | ((levels[i].green & 0x3F) << 8) | (levels[i].red & 0x3F);
+    }
+  }
+  gfx_remap_palette(palette_table);
+}
+
+}  // namespace
+
+WindowExtents fit_window(float ds, float wt, float oglength) {
+  WindowExtents w{};
+  w.x_right = static_cast<double>(wt) * 1.1;
+  w.x_left = static_cast<double>(oglength) * -1.1;
+  w.y_top = 2 * static_cast<double>(ds);
+  w.y_bottom = -w.y_top;
+  w.width = std::fabs(w.x_right - w.x_left);
+  w.height = std::fabs(w.y_top - w.y_bottom);
+  if (w.width > 4 * w.height / 3) {
+    w.y_top = 3 * w.width / 8;
+    w.y_bottom = -w.y_top;
+  } else {
+    w.width = 4 * w.height / 3;
+    w.x_left = w.x_right - w.width;
+  }
+  return w;
+}
+
+void init_graphics_mode() {
+  gfx_set_mode(kModeGraphics);
+  gfx_set_background(0);
+  VideoConfig config{};
+  gfx_get_config(&config);
+  gfx_set_line_style(0xFFFF);
+  view_frame.pixels_x = config.pixels_x;
+  view_frame.pixels_y = config.pixels_y;
+}
+
+void apply_palette() { load_palette(kStandardPalette); }
+
+void apply_spectrum_palette() { load_palette(kSpectrumPalette); }
+
+void setup_view() {
+  ViewFrame& v = view_frame;
+  job_params.stock_radius = static_cast<float>(static_cast<long double>(job_params.ds) * 0.5L);
+  const WindowExtents w = fit_window(job_params.ds, job_params.wt, job_params.oglength);
+  v.x_left = w.x_left;
+  v.y_bottom = w.y_bottom;
+  v.x_right = w.x_right;
+  v.y_top = w.y_top;
+  v.width = w.width;
+  v.height = w.height;
+  init_graphics_mode();
+  apply_palette();
+  gfx_set_window(1, v.x_left, v.y_bottom, v.x_right, v.y_top);
+  init_mouse();
+  v.width = std::fabs(v.x_right - v.x_left);
+  v.height = std::fabs(v.y_top - v.y_bottom);
+  v.menu_width = v.width * 0.25;
+  v.menu_height = 3 * v.height * 16 / v.pixels_y;
+  v.menu_left = v.x_left;
+  v.menu_top = v.y_top;
+  v.menu_right = v.menu_left + v.menu_width;
+  v.menu_bottom = v.menu_top - v.menu_height;
+  menu_visible = 0;
+  const int32_t size = gfx_image_size_w(v.menu_left, v.menu_top, v.menu_right, v.menu_bottom);
+  menu_save.assign(static_cast<uint16_t>(size), 0);
+}

@@ -1,0 +1,28 @@
+// View set-up: the window that frames the job, the graphics mode and its
+// palette, the window mapping, the mouse, and the menu's geometry and save
+// buffer.
+#pragma once
+
+#include <cstdint>
+
+// The window edges for a job before it is mapped: 1.1 tool sizes right of the
+// end face, a tenth beyond the ogive length to the left, two stock diameters
+// above and below the axis, then widened or heightened to 4 : 3.
+struct WindowExtents {
+  double x_left;
+  double y_bottom;
+  double x_right;
+  double y_top;
+  double width;
+  double height;
+};
+WindowExtents fit_window(float ds, float wt, float oglength);
+
+// Palette entries 0x00BBGGRR with 6-bit levels; filled by the first of the
+// two palette operations that runs.
+extern uint32_t palette_table[16];
+
+void setup_view();
+void init_graphics_mode();
+void apply_palette();
+void apply_spectrum_palette();
