@@ -227,6 +227,48 @@ TEST_F(ProgramTest, ClickAtTheMenuPlaceWhileItIsHiddenReadsOut) {
   EXPECT_EQ(report(), dos_lines(kExampleReport));
 }
 
+TEST_F(ProgramTest, OnlyFifteenColumnsAreBlankedBeforeAReadout) {
+  // A big job gives a long readout; a click near the end face a short one,
+  // which leaves the long one's tail beyond the 15th column.
+  const std::string job = job_file("1000", "1", "100", "50", "750", "1000");
+  const WindowExtents w = fit_window(1000, 100, 1000);
+  gfx_set_window(1, w.x_left, w.y_bottom, w.x_right, w.y_top);
+  auto text_at = [](int px, int py) {
+    const WindowPoint p = gfx_pixel_to_window(static_cast<short>(px), static_cast<short>(py));
+    char text[80];
+    crt_snprintf(text, sizeof text, "%+6.3f,%+6.3f", p.x, p.y);
+    return std::string(text);
+  };
+  const std::string long_text = text_at(200, 100);
+  const std::string short_text = text_at(620, 240);
+  ASSERT_GT(long_text.size(), 15u);
+  ASSERT_LE(short_text.size(), 15u);
+  const ProgramRun r = run(job, click(200, 100, 1) + click(620, 240, 1) + "snap tail.png\nkey 27\n");
+  EXPECT_EQ(r.status, 0);
+  const RgbImage shot = load_snapshot("tail.png");
+  reset_program_state();
+  gfx_set_mode(kModeGraphics);
+  apply_palette();
+  print_text(long_text.c_str(), 2, 60, 15);
+  print_text("               ", 2, 60, 15);
+  print_text(short_text.c_str(), 2, 60, 15);
+  for (int y = 16; y < 32; y++) {
+    for (int x = 59 * 8; x < static_cast<int>(59 + long_text.size()) * 8; x++) {
+      ASSERT_EQ(shot.at(x, y), standard_rgb(vga_pixels()[y * 640 + x])) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(ProgramTest, RootOfANegativeNumberIsReportedAndTheRunGoesOn) {
+  // A caliber a hair below 0.5: rounding makes the tip's square root negative.
+  const ProgramRun r = run(job_file("1", "1", "0.1", "0.1", "0.75", "0.374925286"), "key 27\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "sqrt: DOMAIN error\r\n");
+  EXPECT_EQ(r.out, kDataWritten);
+  EXPECT_NE(report().find("\r\n   1   0.000   0.000   0.500\r\n   2   0.100   0.510   0.245\r\n"),
+            std::string::npos);
+}
+
 TEST_F(ProgramTest, HeadlessProgramWithoutInputEndsAtItsFirstWait) {
   write_file("OGIVE.DAT", kExampleJob);
   const ProgramRun r = run_headless(dir.path());
