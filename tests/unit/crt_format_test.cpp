@@ -235,3 +235,16 @@ TEST(CrtFormat, UnknownConversionStandsAsWritten) {
 }
 
 }  // namespace
+
+TEST(CrtFormat, ReadoutOfTwoCoordinates) {
+  const struct {
+    double x, y;
+    const char* text;
+  } cases[] = {{-1.5, 0.25, "-1.500,+0.250"}, {-12.34, 3, "-12.340,+3.000"}, {-0.0, 0.0, "+0.000,+0.000"},
+               {-0.0004, 1e4, "-0.000,+10000.000"}};
+  for (const auto& c : cases) {
+    char buf[80];
+    crt_snprintf(buf, sizeof buf, "%+6.3f,%+6.3f", c.x, c.y);
+    EXPECT_STREQ(buf, c.text);
+  }
+}
