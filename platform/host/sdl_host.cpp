@@ -1,0 +1,428 @@
+// sdl_host: the window, the frames, the input events and the waits.
+#include "platform/host/sdl_host.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <SDL2/SDL.h>
+
+#include "platform/host/sdl_audio.h"
+#include "platform/host/sdl_keys.h"
+#include "platform/host/sdl_layout.h"
+#include "platform/host/sdl_pointer.h"
+#include "platform/host/sdl_trace.h"
+#include "platform/host/sdl_x11.h"
+#include "platform/host/signals.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kEsc = 27;
+constexpr int kModeGraphics = 18;
+constexpr int kPaletteSize = 16;
+// About one frame of a 60 Hz display: drawing shows as it grows, and a
+// million drawing operations still present only some sixty times a second.
+constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+// How long one sleep on the event queue lasts at most. A termination
+// request does not always cut the sleep short, so this bounds how long it
+// takes to be noticed; ten wake-ups a second cost next to nothing.
+constexpr int kWaitSliceMs = 100;
+// A button is held and a key waits that the program will not read before
+// the release: sleep briefly instead of spinning through the polls.
+constexpr int kHeldButtonNapMs = 5;
+
+// A 6-bit DAC level as an 8-bit channel, rounded to nearest, exactly as
+// the snapshots of the scripted host.
+uint32_t channel_of(uint32_t level) { return ((level & 0x3F) * 255 + 31) / 63; }
+
+uint32_t argb_of(uint32_t entry) {
+  return 0xFF000000u | channel_of(entry) << 16 | channel_of(entry >> 8) << 8 | channel_of(entry >> 16);
+}
+
+unsigned mask_of(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+std::string window_title() {
+  std::error_code failed;
+  std::filesystem::path folder = std::filesystem::current_path(failed);
+  return failed ? std::string("ogive") : "ogive - " + folder.string();
+}
+
+// Ends the video system after everything else of the host is gone (the
+// speaker closes its device first): declared first, destroyed last.
+struct VideoSystem {
+  VideoSystem() = default;
+  ~VideoSystem() { SDL_Quit(); }
+  VideoSystem(const VideoSystem&) = delete;
+  VideoSystem& operator=(const VideoSystem&) = delete;
+};
+
+class SdlHost final : public Host {
+ public:
+  // The mouse driver starts with its pointer hidden; the desktop's arrow
+  // shows only once the program shows the pointer.
+  SdlHost() { SDL_ShowCursor(SDL_DISABLE); }
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  void set_mode(int mode) override;
+  void frame_changed(const uint8_t* pixels, const uint32_t* palette) override;
+  PointerState poll_pointer(bool waiting) override;
+  void show_pointer(bool visible) override;
+  void warp_pointer(int x, int y) override;
+  bool key_waiting() override;
+  int read_key() override;
+  void speaker_on(double hz) override { speaker_.on(hz); }
+  void speaker_off() override { speaker_.off(); }
+
+ private:
+  void open_window();
+  void close_window();
+  bool make_texture();
+  void present(const char* why);
+  void present_if_changed(const char* why);
+  void note_change();
+
+  void pump_events();
+  void sleep_on_events(int timeout_ms);
+  void handle(const SDL_Event& event);
+  void handle_window_event(const SDL_WindowEvent& event);
+  void window_closed();
+
+  // No input can come any more: no window, the window was closed, or the
+  // run was asked to end. Every key wait then reads Esc.
+  bool input_ended() const { return window_ == nullptr || closed_ || host_interrupted(); }
+
+  VideoSystem video_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  ScreenLayout layout_;  // in window units, for the pointer
+  bool window_failed_ = false;
+  bool closed_ = false;
+
+  const uint8_t* pixels_ = nullptr;
+  const uint32_t* palette_ = nullptr;
+  bool frame_dirty_ = false;
+  Clock::time_point dirty_since_{};  // the first change not shown yet
+
+  PointerTracker pointer_;
+  std::deque<int> keys_;
+  SdlSpeaker speaker_;
+  FrameTrace trace_;
+};
+
+SdlHost::~SdlHost() { close_window(); }
+
+// ---- the window ------------------------------------------------------------
+
+void SdlHost::open_window() {
+  if (window_ != nullptr || window_failed_) return;
+  SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight};
+  const int scale = largest_scale(usable.w, usable.h);
+  const std::string title = window_title();
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                             SDL_WINDOWPOS_CENTERED_DISPLAY(0), kScreenWidth * scale,
+                             kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr || !make_texture()) {
+    // The run goes on without a window; its first wait reads Esc, so the
+    // report is still written and the run ends normally.
+    std::fprintf(stderr, "ogive: cannot open the window: %s\n", SDL_GetError());
+    window_failed_ = true;
+    close_window();
+    return;
+  }
+  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  layout_ = fit_screen(width, height);
+  SDL_StartTextInput();
+  take_x11_window_lost();  // a window before this one does not count
+  closed_ = false;
+  note_change();
+  trace_.line("window %dx%d scale %d", width, height, layout_.scale);
+}
+
+bool SdlHost::make_texture() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               kScreenWidth, kScreenHeight);
+  if (texture_ == nullptr) return false;
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  return true;
+}
+
+void SdlHost::close_window() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+void SdlHost::set_mode(int mode) {
+  trace_.line("mode %d", mode);
+  if (mode == kModeGraphics) {
+    open_window();
+  } else {
+    close_window();
+  }
+}
+
+// ---- frames ----------------------------------------------------------------
+
+void SdlHost::frame_changed(const uint8_t* pixels, const uint32_t* palette) {
+  pixels_ = pixels;
+  palette_ = palette;
+  if (window_ == nullptr) return;
+  // Short drawing (a readout, the menu) is shown once, when the program
+  // next waits; only drawing that goes on for a whole frame is shown as it
+  // grows. Reading the steady clock costs some tens of nanoseconds.
+  if (!frame_dirty_) {
+    note_change();
+    return;
+  }
+  if (Clock::now() - dirty_since_ < kFrameInterval) return;
+  pump_events();
+  present("drawing");
+}
+
+void SdlHost::present(const char* why) {
+  if (renderer_ == nullptr) return;
+  void* target = nullptr;
+  int pitch = 0;
+  if (pixels_ != nullptr && palette_ != nullptr && SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
+    uint32_t colours[kPaletteSize];
+    for (int i = 0; i < kPaletteSize; ++i) colours[i] = argb_of(palette_[i]);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const uint8_t* from = pixels_ + static_cast<size_t>(y) * kScreenWidth;
+      auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<ptrdiff_t>(y) * pitch);
+      // Sixteen colours take four bits; a stray high bit cannot index past
+      // the palette.
+      for (int x = 0; x < kScreenWidth; ++x) to[x] = colours[from[x] % kPaletteSize];
+    }
+    SDL_UnlockTexture(texture_);
+  }
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const ScreenLayout shown = fit_screen(width, height);
+  const SDL_Rect picture{shown.left, shown.top, kScreenWidth * shown.scale, kScreenHeight * shown.scale};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+  SDL_RenderPresent(renderer_);
+  frame_dirty_ = false;
+  trace_.line("present %s", why);
+}
+
+void SdlHost::note_change() {
+  if (frame_dirty_) return;
+  frame_dirty_ = true;
+  dirty_since_ = Clock::now();
+}
+
+void SdlHost::present_if_changed(const char* why) {
+  if (frame_dirty_) present(why);
+}
+
+// ---- events ----------------------------------------------------------------
+
+void SdlHost::pump_events() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+  if (take_x11_window_lost() && window_ != nullptr) {
+    window_closed();
+    close_window();  // nothing can be drawn into it any more
+  }
+}
+
+// Sleeps until an event comes or the time is up, with the latest frame on
+// screen, then takes every event that came.
+void SdlHost::sleep_on_events(int timeout_ms) {
+  present_if_changed("waiting");
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeout_ms)) {
+    handle(event);
+    pump_events();
+  }
+}
+
+void SdlHost::handle(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) {
+    window_closed();
+    return;
+  }
+  if (window_ == nullptr) return;  // left over from a window already gone
+  switch (event.type) {
+    case SDL_MOUSEMOTION: {
+      const ScreenPoint p = window_to_screen(layout_, event.motion.x, event.motion.y);
+      pointer_.moved(p.x, p.y);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const unsigned mask = mask_of(event.button.button);
+      if (mask == 0) break;
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      const ScreenPoint p = window_to_screen(layout_, event.button.x, event.button.y);
+      pointer_.button(p.x, p.y, mask, down);
+      trace_.line("button %s %u", down ? "down" : "up", mask);
+      break;
+    }
+    case SDL_KEYDOWN:
+      append_key_codes(event.key.keysym.sym, keys_);
+      break;
+    case SDL_TEXTINPUT:
+      append_text_codes(event.text.text, keys_);
+      break;
+    case SDL_WINDOWEVENT:
+      handle_window_event(event.window);
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The texture went with the device.
+      if (!make_texture()) window_closed();
+      note_change();
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      note_change();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::handle_window_event(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      layout_ = fit_screen(event.data1, event.data2);
+      note_change();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      note_change();
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      window_closed();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::window_closed() {
+  if (closed_) return;
+  closed_ = true;
+  // Gone from the desktop at once, even if the program draws on for a
+  // while before its next wait reads the Esc.
+  if (window_ != nullptr) SDL_HideWindow(window_);
+  keys_.push_back(kEsc);
+  pointer_.release_all();
+  trace_.line("close");
+}
+
+// ---- pointer and keys --------------------------------------------------------
+
+PointerState SdlHost::poll_pointer(bool waiting) {
+  pump_events();
+  if (input_ended()) {
+    // A button held when the input ended would keep the program waiting
+    // for a release that can never come.
+    pointer_.release_all();
+    present_if_changed("waiting");
+    return pointer_.report();
+  }
+  if (!waiting) {
+    if (frame_dirty_ && Clock::now() - dirty_since_ >= kFrameInterval) present("drawing");
+    return pointer_.report();
+  }
+  if (!pointer_.changed()) {
+    if (keys_.empty()) {
+      present_if_changed("waiting");
+      trace_.line("wait");
+      while (!pointer_.changed() && keys_.empty() && !input_ended()) sleep_on_events(kWaitSliceMs);
+    } else if (pointer_.reported_buttons() != 0) {
+      sleep_on_events(kHeldButtonNapMs);
+    }
+  }
+  if (input_ended()) pointer_.release_all();
+  return pointer_.report();
+}
+
+void SdlHost::show_pointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlHost::warp_pointer(int x, int y) {
+  pointer_.warped(x, y);
+  if (window_ == nullptr) return;
+  const ScreenPoint at = screen_to_window(layout_, x, y);
+  SDL_WarpMouseInWindow(window_, at.x, at.y);
+}
+
+bool SdlHost::key_waiting() {
+  pump_events();
+  return !keys_.empty() || input_ended();
+}
+
+int SdlHost::read_key() {
+  bool announced = false;
+  for (;;) {
+    pump_events();
+    if (host_interrupted()) return kEsc;
+    if (!keys_.empty()) {
+      const int code = keys_.front();
+      keys_.pop_front();
+      return code;
+    }
+    if (input_ended()) return kEsc;
+    if (!announced) {
+      present_if_changed("waiting");
+      trace_.line("wait");
+      announced = true;
+    }
+    sleep_on_events(kWaitSliceMs);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Host> make_desktop_host() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool has_x11 = x11 != nullptr && *x11 != '\0';
+  const bool has_wayland = wayland != nullptr && *wayland != '\0';
+  if (!has_x11 && !has_wayland) return nullptr;
+  // Only desktop video drivers: the console ones would take over the
+  // terminal the program was started from. The environment variable still
+  // overrides this for anyone who needs another.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, has_x11 ? (has_wayland ? "x11,wayland" : "x11") : "wayland");
+  // The program's own handlers turn SIGINT and SIGTERM into an Esc.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A tool waiting for a click should not keep the screen awake.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, "ogive");
+  // Before the video system starts: it keeps the handler it finds and puts
+  // it back when it ends, with the last requests still to be answered.
+  if (has_x11) watch_x11_errors();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
+  return std::make_unique<SdlHost>();
+}

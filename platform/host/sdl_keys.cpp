@@ -1,0 +1,68 @@
+// sdl_keys: key presses and typed text to console codes.
+#include "platform/host/sdl_keys.h"
+
+#include <cstdint>
+
+namespace {
+
+struct KeyCode {
+  SDL_Keycode key;
+  int code;      // the character code, 0 for keys that send a scan code
+  int scan = 0;  // the second code after the 0
+};
+
+constexpr KeyCode kKeys[] = {
+    {SDLK_ESCAPE, 27},      {SDLK_RETURN, 13},      {SDLK_KP_ENTER, 13},   {SDLK_BACKSPACE, 8},
+    {SDLK_TAB, 9},          {SDLK_F1, 0, 0x3B},     {SDLK_F2, 0, 0x3C},    {SDLK_F3, 0, 0x3D},
+    {SDLK_F4, 0, 0x3E},     {SDLK_F5, 0, 0x3F},     {SDLK_F6, 0, 0x40},    {SDLK_F7, 0, 0x41},
+    {SDLK_F8, 0, 0x42},     {SDLK_F9, 0, 0x43},     {SDLK_F10, 0, 0x44},   {SDLK_UP, 0, 0x48},
+    {SDLK_DOWN, 0, 0x50},   {SDLK_LEFT, 0, 0x4B},   {SDLK_RIGHT, 0, 0x4D}, {SDLK_HOME, 0, 0x47},
+    {SDLK_END, 0, 0x4F},    {SDLK_PAGEUP, 0, 0x49}, {SDLK_PAGEDOWN, 0, 0x51},
+    {SDLK_INSERT, 0, 0x52}, {SDLK_DELETE, 0, 0x53},
+};
+
+// One code point from UTF-8 at text[at], moving at past it; -1 for a
+// malformed sequence (its first byte is skipped).
+long next_code_point(const unsigned char* text, size_t& at) {
+  const unsigned char lead = text[at++];
+  if (lead < 0x80) return lead;
+  int extra = 0;
+  long value = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    value = lead & 0x07;
+  } else {
+    return -1;
+  }
+  for (int i = 0; i < extra; ++i) {
+    if ((text[at] & 0xC0) != 0x80) return -1;  // also stops at the terminator
+    value = (value << 6) | (text[at++] & 0x3F);
+  }
+  return value;
+}
+
+}  // namespace
+
+void append_key_codes(SDL_Keycode key, std::deque<int>& codes) {
+  for (const KeyCode& k : kKeys) {
+    if (k.key != key) continue;
+    codes.push_back(k.code);
+    if (k.code == 0) codes.push_back(k.scan);
+    return;
+  }
+}
+
+void append_text_codes(const char* utf8, std::deque<int>& codes) {
+  const auto* text = reinterpret_cast<const unsigned char*>(utf8);
+  size_t at = 0;
+  while (text[at] != 0) {
+    long point = next_code_point(text, at);
+    if (point >= 1 && point <= 255) codes.push_back(static_cast<int>(point));
+  }
+}
