@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/crt.h"
 #include "platform/crt_internal.h"
@@ -198,11 +199,47 @@ void put_general(FormatOut& out, const Directive& d, const Decimal& v) {
   }
 }
 
+// Fixed point with up to four decimals of a value below 1e9, straight from
+// the binary value. The product |value| times 10^precision lies within
+// 2^-53 of itself of the exact one, and the 16-digit rounding moves that by
+// at most 5e-16 of itself; unless its fraction lies within 2e-15 of itself
+// of a half or a whole, rounding it half up gives the digits that the
+// decimal route gives. Returns false, having written nothing, when it
+// cannot tell.
+bool put_fixed_directly(FormatOut& out, const Directive& d, double value, int precision) {
+  static_assert(std::numeric_limits<double>::is_iec559, "binary64 doubles");
+  constexpr long long kScales[] = {1, 10, 100, 1000, 10000};
+  if (precision > 4 || !(std::fabs(value) < 1e9)) return false;
+  const double scaled = std::fabs(value) * static_cast<double>(kScales[precision]);
+  const long long whole = static_cast<long long>(scaled);
+  const double fraction = scaled - static_cast<double>(whole);
+  const double margin = scaled * 2e-15;
+  if (value != 0 && (fraction <= margin || fraction >= 1 - margin || std::fabs(fraction - 0.5) <= margin)) {
+    return false;
+  }
+  // The digits of the rounded product, at least one before the point.
+  long long rest = whole + (fraction >= 0.5 ? 1 : 0);
+  char digits[24];  // least significant first
+  int count = 0;
+  while (rest != 0 || count <= precision) {
+    digits[count++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  const bool point = precision > 0 || d.alt;
+  put_field(out, d, sign_of(d, value < 0), count + (point ? 1 : 0), true, [&] {
+    for (int i = count - 1; i >= precision; --i) out.put(digits[i]);
+    if (point) out.put('.');
+    for (int i = precision - 1; i >= 0; --i) out.put(digits[i]);
+  });
+  return true;
+}
+
 void put_real(FormatOut& out, const Directive& d, char conversion, double value) {
   if (!std::isfinite(value)) {
     put_special(out, d, value);
     return;
   }
+  if (conversion == 'f' && put_fixed_directly(out, d, value, d.precision < 0 ? 6 : d.precision)) return;
   Decimal v = to_decimal(value);
   int precision = d.precision < 0 ? 6 : d.precision;
   if (conversion == 'f') {

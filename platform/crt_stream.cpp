@@ -60,11 +60,29 @@ void put_byte(TextStream& s, char c) {
   if (s.used == kBlockSize) write_block(s);
 }
 
+// The same bytes as put_byte one at a time, copied a block's room at once.
+void put_bytes(TextStream& s, const char* data, size_t length) {
+  while (length > 0 && !s.write_failed) {
+    size_t room = std::min(length, kBlockSize - s.used);
+    std::memcpy(s.block + s.used, data, room);
+    s.used += room;
+    data += room;
+    length -= room;
+    if (s.used == kBlockSize) write_block(s);
+  }
+}
+
 void put_translated(void* context, const char* text, size_t length) {
   TextStream& s = *static_cast<TextStream*>(context);
-  for (size_t i = 0; i < length; ++i) {
-    if (text[i] == '\n') put_byte(s, '\r');
-    put_byte(s, text[i]);
+  while (length > 0) {
+    const char* newline = static_cast<const char*>(std::memchr(text, '\n', length));
+    size_t plain = newline != nullptr ? static_cast<size_t>(newline - text) : length;
+    put_bytes(s, text, plain);
+    if (newline == nullptr) return;
+    put_byte(s, '\r');
+    put_byte(s, '\n');
+    text += plain + 1;
+    length -= plain + 1;
   }
 }
 

@@ -12,10 +12,31 @@ using vga::state;
 
 namespace {
 
+// Row y from x0 to x1 (x0 <= x1), and column x from y0 to y1 (y0 <= y1), in
+// the drawing colour, clipped to the screen.
+void solid_row(int y, int x0, int x1) {
+  if (y < 0 || y >= vga::kHeight) return;
+  const int left = std::max(x0, 0);
+  const int right = std::min(x1, vga::kWidth - 1);
+  uint8_t* row = state.pixels + y * vga::kWidth;
+  if (left <= right) std::fill(row + left, row + right + 1, state.colour);
+}
+
+void solid_column(int x, int y0, int y1) {
+  if (x < 0 || x >= vga::kWidth) return;
+  const int top = std::max(y0, 0);
+  const int bottom = std::min(y1, vga::kHeight - 1);
+  for (int y = top; y <= bottom; ++y) state.pixels[y * vga::kWidth + x] = state.colour;
+}
+
+constexpr int kBoxFigure = 1;
+
 // Corners in any order, both included; off-screen parts are skipped.
 void draw_box(short mode, int x0, int y0, int x1, int y1) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
+  const vga::FigureKey key{kBoxFigure, mode, x0, y0, x1, y1, state.colour, state.line_style};
+  if (vga::repeats_last_figure(key)) return;
   if (mode == kFigureFill) {
     int left = std::max(x0, 0);
     int right = std::min(x1, vga::kWidth - 1);
@@ -25,6 +46,13 @@ void draw_box(short mode, int x0, int y0, int x1, int y1) {
       std::fill(state.pixels + y * vga::kWidth + left, state.pixels + y * vga::kWidth + right + 1,
                 state.colour);
     }
+  } else if (mode == kFigureOutline && state.line_style == 0xFFFF) {
+    // Solid edges are plain runs: the pixels the four lines below set,
+    // without setting up four lines (the flat tool is one per pass).
+    solid_row(y0, x0, x1);
+    solid_row(y1, x0, x1);
+    solid_column(x0, y0, y1);
+    solid_column(x1, y0, y1);
   } else if (mode == kFigureOutline) {
     // Each edge starts the line style afresh.
     vga::draw_styled_line(x0, y0, x1, y0);
@@ -33,6 +61,7 @@ void draw_box(short mode, int x0, int y0, int x1, int y1) {
     vga::draw_styled_line(x1, y0, x1, y1);
   }
   vga::frame_changed();
+  vga::remember_figure(key);
 }
 
 void set_pen_from_window(double x, double y) {

@@ -103,8 +103,12 @@ void draw_ellipse(short mode, int x0, int y0, int x1, int y1) {
   if (mode != kFigureOutline && mode != kFigureFill) return;
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
+  constexpr int kEllipseFigure = 2;
+  const vga::FigureKey key{kEllipseFigure, mode, x0, y0, x1, y1, vga::state.colour, vga::state.line_style};
+  if (vga::repeats_last_figure(key)) return;
   vga::draw_ellipse_box(mode == kFigureFill, x0, y0, x1, y1, nullptr, nullptr);
   vga::frame_changed();
+  vga::remember_figure(key);
 }
 
 // The sweep of an arc, counter-clockwise on the screen from the start ray to

@@ -53,6 +53,17 @@ struct Window {
   bool valid = true;                // false after a degenerate gfx_set_window
 };
 
+// What decides the pixels of a rectangle or an ellipse: its kind and mode,
+// its box in pixels, the drawing colour and the line style.
+struct FigureKey {
+  int kind = 0;  // 0: no figure
+  short mode = 0;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  uint8_t colour = 0;
+  unsigned short line_style = 0;
+  bool operator==(const FigureKey&) const = default;
+};
+
 struct State {
   uint8_t pixels[kWidth * kHeight] = {};
   std::array<uint32_t, 16> palette = kDefaultPalette;
@@ -66,6 +77,9 @@ struct State {
   Window window;
   double pen_x = 0.0;  // current position in pixels: integral, clamped, or NaN
   double pen_y = 0.0;
+  uint64_t changes = 0;           // one for every change of pixels or palette
+  FigureKey last_figure;          // the last rectangle or ellipse drawn
+  uint64_t changes_at_last_figure = 0;
 };
 
 extern State state;
@@ -75,7 +89,28 @@ extern State state;
 void reset_drawing_state();
 
 // Tells the host that pixels or palette changed.
-inline void frame_changed() { host().frame_changed(state.pixels, state.palette.data()); }
+inline void frame_changed() {
+  ++state.changes;
+  host().frame_changed(state.pixels, state.palette.data());
+}
+
+// A rectangle or an ellipse sets a fixed set of pixels to the drawing
+// colour. Drawn again right after itself, with no change of any pixel in
+// between, it sets nothing new, and is skipped: the tool is drawn once per
+// pass and moves by a fraction of a pixel, so a long job draws the same
+// figure thousands of times in a row. The host still hears of the drawing,
+// so that a long run stays responsive.
+inline bool repeats_last_figure(const FigureKey& key) {
+  if (!(key == state.last_figure && state.changes == state.changes_at_last_figure)) return false;
+  host().frame_changed(state.pixels, state.palette.data());
+  return true;
+}
+
+// Called right after a figure's own frame_changed().
+inline void remember_figure(const FigureKey& key) {
+  state.last_figure = key;
+  state.changes_at_last_figure = state.changes;
+}
 
 inline bool on_screen(long long x, long long y) {
   return x >= 0 && x < kWidth && y >= 0 && y < kHeight;
@@ -83,11 +118,20 @@ inline bool on_screen(long long x, long long y) {
 
 inline void put_pixel(int x, int y, uint8_t colour) { state.pixels[y * kWidth + x] = colour; }
 
+// std::floor, without the library call that the baseline instruction set
+// needs for it (every line end of the preview goes through here). Beyond
+// 2^52 every double is whole already; a zero keeps its sign.
+inline double floor_exactly(double v) {
+  if (!(std::fabs(v) < 0x1p52) || v == 0) return v;
+  double whole = static_cast<double>(static_cast<long long>(v));
+  return whole > v ? whole - 1 : whole;
+}
+
 // Rounds a mapped coordinate to the nearest pixel and keeps it finite; NaN
 // stays NaN so that callers can drop the figure.
 inline double snap(double v) {
   if (std::isnan(v)) return v;
-  double r = std::floor(v + 0.5);
+  double r = floor_exactly(v + 0.5);
   if (r > kFarAway) return kFarAway;
   if (r < -kFarAway) return -kFarAway;
   return r;

@@ -72,12 +72,28 @@ void raster_line(long long x0, long long y0, long long x1, long long y1, long lo
   if (first > last) return;
 
   uint8_t colour = state.colour;
+  // Solid lines along a row or a column (every rectangle edge, the stock and
+  // the centre line) set a plain run of pixels; the stepping below would
+  // find the same ones one at a time.
+  if (a == 0 && state.line_style == 0xFFFF) {
+    long long from = major_start + major_sign * (major_sign > 0 ? first : last);
+    long long count = last - first + 1;
+    if (x_major) {
+      uint8_t* run = state.pixels + minor_start * kWidth + from;
+      std::fill(run, run + count, colour);
+    } else {
+      uint8_t* run = state.pixels + from * kWidth + minor_start;
+      for (long long i = 0; i < count; ++i) run[i * kWidth] = colour;
+    }
+    return;
+  }
   long long two_n = std::max(2 * n, 1LL);
   long long numerator = 2 * first * a + n;
   long long k = numerator / two_n;
   long long remainder = numerator % two_n;
+  const bool solid = state.line_style == 0xFFFF;
   for (long long i = first; i <= last; ++i) {
-    if (style_dot(i + phase)) {
+    if (solid || style_dot(i + phase)) {
       long long major = major_start + major_sign * i;
       long long minor = minor_start + minor_sign * k;
       int x = static_cast<int>(x_major ? major : minor);
@@ -150,6 +166,14 @@ bool clip_end(Point* p, Point q) {
 
 void draw_styled_line(double x0, double y0, double x1, double y1) {
   if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1)) return;
+  // A line shorter than a pixel is its first dot; the outline of a fine
+  // step is made of millions of them.
+  if (x0 == x1 && y0 == y1) {
+    if (x0 >= 0 && x0 < kWidth && y0 >= 0 && y0 < kHeight && style_dot(0)) {
+      put_pixel(static_cast<int>(x0), static_cast<int>(y0), state.colour);
+    }
+    return;
+  }
   if (within_exact_limit(x0) && within_exact_limit(y0) && within_exact_limit(x1) &&
       within_exact_limit(y1)) {
     raster_line(static_cast<long long>(x0), static_cast<long long>(y0), static_cast<long long>(x1),

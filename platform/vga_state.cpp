@@ -142,4 +142,5 @@ void vga_reset() {
   std::memset(state.pixels, 0, sizeof state.pixels);
   state.palette = vga::kDefaultPalette;
   state.window = vga::Window{};
+  ++state.changes;  // the cleared screen is a change like any other
 }

@@ -1,5 +1,7 @@
 #include "view/scene.h"
 
+#include <cstring>
+
 #include "app/program_state.h"
 #include "job/job_params.h"
 #include "machining/ogive_profile.h"
@@ -16,21 +18,39 @@ constexpr int16_t kLabelColour = 2;
 constexpr unsigned short kSolid = 0xFFFF;
 constexpr unsigned short kDotted = 0xAAAA;
 
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 // One segment per axial step, mirrored below the axis, from the tip to the
 // last step that is not left of the window.
+//
+// Beyond the ogive length the radius is the stock radius at every step, and
+// near the base it may repeat from step to step: such a run of level
+// segments is drawn as the one level line it makes up. In the solid style
+// a level line sets the same pixels as its pieces, and every segment has
+// the same colour, so the picture is the one the single steps draw; a fine
+// step (dxd 1e-6 makes millions of them) no longer costs millions of lines.
 void draw_ogive_outline() {
   const float dxd = job_params.dxd;
   float x = -dxd;
   float prev_x = 0;
   float prev_r = 0;
+  float level_start = 0;  // where the run of level segments up to prev_x began
+  const auto draw_mirrored = [](float x1, float r1, float x2, float r2) {
+    draw_line(x1, r1, x2, r2, kWhite);
+    draw_line(x1, -r1, x2, -r2, kWhite);
+  };
   while (x >= view_frame.x_left) {
     const float r = ogive_radius(-x);
-    draw_line(prev_x, prev_r, x, r, kWhite);
-    draw_line(prev_x, -prev_r, x, -r, kWhite);
+    if (!same_bits(r, prev_r)) {
+      if (!same_bits(level_start, prev_x)) draw_mirrored(level_start, prev_r, prev_x, prev_r);
+      draw_mirrored(prev_x, prev_r, x, r);
+      level_start = x;
+    }
     prev_x = x;
     prev_r = r;
     x = static_cast<float>(static_cast<long double>(x) - dxd);
   }
+  if (!same_bits(level_start, prev_x)) draw_mirrored(level_start, prev_r, prev_x, prev_r);
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// The whole program on large jobs, in this process: headless from start to
+// exit (report file and drawing included), and one redraw on its own.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include "app/program.h"
+#include "app/program_state.h"
+#include "bench/bench_support.h"
+#include "job/job_params.h"
+#include "job/job_reader.h"
+#include "machining/pass_schedule.h"
+#include "machining/schedule_report.h"
+#include "platform/crt.h"
+#include "platform/mouse.h"
+#include "ui/mouse_access.h"
+#include "ui/overlay_menu.h"
+#include "view/scene.h"
+#include "view/view_setup.h"
+
+namespace {
+
+// dxd 1e-6 over oglength 1: 990523 passes, a 30 MB report, and an outline of
+// about five million steps across the window.
+void BM_MillionPassJob(benchmark::State& state) {
+  const int toolt = static_cast<int>(state.range(0));
+  BenchDir dir;
+  write_text("OGIVE.DAT", job_text("1", toolt, "0.1", "1e-6", "0.75", "1"));
+  QuietStdout quiet;
+  for (auto _ : state) {
+    // Each run starts as the first one does, with no report to empty.
+    state.PauseTiming();
+    unlink("OGIVE.OUT");
+    reset_program_state();
+    state.ResumeTiming();
+    if (run_ogive() != 0) state.SkipWithError("the run failed");
+  }
+  state.SetLabel(toolt != 0 ? "flat tool" : "round-nosed tool");
+}
+BENCHMARK(BM_MillionPassJob)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fixed scene alone for the million-pass job: the frame, the labels and
+// an ogive outline of about five million steps.
+void BM_SceneOfMillionPassJob(benchmark::State& state) {
+  BenchDir dir;
+  write_text("OGIVE.DAT", job_text("1", 1, "0.1", "1e-6", "0.75", "1"));
+  reset_program_state();
+  read_job_file();
+  job_params.ogive_caliber =
+      static_cast<float>(static_cast<long double>(job_params.oglength) / job_params.ogdiam);
+  setup_view();
+  for (auto _ : state) draw_scene();
+  reset_program_state();
+}
+BENCHMARK(BM_SceneOfMillionPassJob)->Unit(benchmark::kMillisecond);
+
+// What the menu's "Redraw" costs on a 10000-pass job: the scene, the report
+// copy (to /dev/null, so that the disk does not count) and the menu.
+void BM_Redraw10000Passes(benchmark::State& state) {
+  const int toolt = static_cast<int>(state.range(0));
+  BenchDir dir;
+  write_text("OGIVE.DAT", job_text("1", toolt, "0.1", "1e-4", "0.75", "1"));
+  reset_program_state();
+  read_job_file();
+  job_params.ogive_caliber =
+      static_cast<float>(static_cast<long double>(job_params.oglength) / job_params.ogdiam);
+  io_stream = crt_fopen("/dev/null", "wt");
+  setup_view();
+  for (auto _ : state) {
+    if (menu_visible != 0) hide_menu();
+    call_mouse_driver(2, 0, 0, 0);
+    draw_scene();
+    write_report_header();
+    run_pass_schedule();
+    show_menu();
+  }
+  crt_fcloseall();
+  reset_program_state();
+  state.SetLabel(toolt != 0 ? "flat tool" : "round-nosed tool");
+}
+BENCHMARK(BM_Redraw10000Passes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,57 @@
+// The fuzzer's inputs as ordinary tests: every file of fuzz/corpus (the seeds,
+// and every finding, which is added there) runs through build/ogive-script
+// and must end the way a job of that kind ends. In the sanitizer build this
+// also puts the whole corpus under the address and UB checks with g++.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/run_program.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+const std::string kRefused = "INVALID JOB IN DATA FILE: ";
+
+// Standard error holds nothing but the square root's own reports.
+bool only_sqrt_reports(const std::string& err) {
+  const std::string line = "sqrt: DOMAIN error\r\n";
+  for (size_t at = 0; at < err.size(); at += line.size()) {
+    if (err.compare(at, line.size(), line) != 0) return false;
+  }
+  return true;
+}
+
+std::vector<std::filesystem::path> corpus_files() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(OGIVE_SOURCE_DIR "/fuzz/corpus")) {
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  }
+  return files;
+}
+
+TEST(FuzzRegressionTest, EveryCorpusJobEndsAsAJobOfItsKind) {
+  const std::vector<std::filesystem::path> files = corpus_files();
+  ASSERT_GE(files.size(), 20u);
+  for (const auto& file : files) {
+    ScratchDir dir;
+    const std::string name = file.filename().string();
+    write_file("OGIVE.DAT", read_file(file.string()));
+    const ProgramRun r = run_scripted(dir.path(), "key 27\n");
+    EXPECT_TRUE(only_sqrt_reports(r.err)) << name << ": " << r.err;
+    if (r.out.compare(0, kRefused.size(), kRefused) == 0) {
+      EXPECT_EQ(r.status, 1) << name;
+      EXPECT_FALSE(file_exists("OGIVE.OUT")) << name;
+      EXPECT_EQ(r.log, (std::vector<std::string>{"speaker on 440", "speaker off"})) << name;
+    } else {
+      EXPECT_EQ(r.status, 0) << name;
+      EXPECT_EQ(r.out, "data written to: OGIVE.OUT\r\n") << name;
+      EXPECT_EQ(read_file("OGIVE.OUT").compare(0, 17, "stock diameter = "), 0) << name;
+      EXPECT_EQ(r.log, (std::vector<std::string>{"mode 18", "mode 3"})) << name;
+    }
+  }
+}
+
+}  // namespace
