@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/crt.h"
+#include "platform/host/dac_level.h"
 #include "platform/host/png_writer.h"
 #include "platform/host/signals.h"
 
@@ -15,12 +16,6 @@ namespace {
 
 constexpr int kEsc = 27;
 constexpr int kPaletteSize = 16;
-
-// A 6-bit DAC level as an 8-bit channel, rounded to nearest (63 is odd, so
-// there are no halves). The DAC keeps only six bits of each level.
-uint8_t channel_of(uint32_t level) {
-  return static_cast<uint8_t>(((level & 0x3F) * 255 + 31) / 63);
-}
 
 }  // namespace
 
@@ -120,9 +115,9 @@ void ScriptedHost::snap(const std::string& file) const {
       // Sixteen colours take four bits; a stray high bit cannot index past
       // the palette.
       uint32_t entry = palette_[pixels_[i] % kPaletteSize];
-      rgb[3 * i] = channel_of(entry);
-      rgb[3 * i + 1] = channel_of(entry >> 8);
-      rgb[3 * i + 2] = channel_of(entry >> 16);
+      rgb[3 * i] = dac_level_to_channel(entry);
+      rgb[3 * i + 1] = dac_level_to_channel(entry >> 8);
+      rgb[3 * i + 2] = dac_level_to_channel(entry >> 16);
     }
   }
   if (!write_png_rgb(file, kScreenWidth, kScreenHeight, rgb.data())) {

@@ -11,6 +11,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/host/dac_level.h"
 #include "platform/host/sdl_audio.h"
 #include "platform/host/sdl_keys.h"
 #include "platform/host/sdl_layout.h"
@@ -37,12 +38,9 @@ constexpr int kWaitSliceMs = 100;
 // the release: sleep briefly instead of spinning through the polls.
 constexpr int kHeldButtonNapMs = 5;
 
-// A 6-bit DAC level as an 8-bit channel, rounded to nearest, exactly as
-// the snapshots of the scripted host.
-uint32_t channel_of(uint32_t level) { return ((level & 0x3F) * 255 + 31) / 63; }
-
 uint32_t argb_of(uint32_t entry) {
-  return 0xFF000000u | channel_of(entry) << 16 | channel_of(entry >> 8) << 8 | channel_of(entry >> 16);
+  return 0xFF000000u | uint32_t{dac_level_to_channel(entry)} << 16 | uint32_t{dac_level_to_channel(entry >> 8)} << 8 |
+         dac_level_to_channel(entry >> 16);
 }
 
 unsigned mask_of(Uint8 button) {
