@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ void BM_PeakMemoryOfMillionPassRun(benchmark::State& state) {
     state.SkipWithError("needs /usr/bin/time (Debian package time)");
     return;
   }
-  BenchDir dir;
-  write_text("OGIVE.DAT", job_text("1", toolt, "0.1", "1e-6", "0.75", "1"));
+  ScratchDir dir;
+  write_file("OGIVE.DAT", job_file("1", std::to_string(toolt), "0.1", "1e-6", "0.75", "1"));
   std::string time = kTime;
   std::string format = "-f%M";
   std::string output = "-opeak.txt";

@@ -13,6 +13,7 @@
 #include "machining/schedule_report.h"
 #include "platform/crt.h"
 #include "platform/mouse.h"
+#include "tests/support/test_support.h"
 #include "ui/mouse_access.h"
 #include "ui/overlay_menu.h"
 #include "view/scene.h"
@@ -24,8 +25,8 @@ namespace {
 // about five million steps across the window.
 void BM_MillionPassJob(benchmark::State& state) {
   const int toolt = static_cast<int>(state.range(0));
-  BenchDir dir;
-  write_text("OGIVE.DAT", job_text("1", toolt, "0.1", "1e-6", "0.75", "1"));
+  ScratchDir dir;
+  write_file("OGIVE.DAT", job_file("1", std::to_string(toolt), "0.1", "1e-6", "0.75", "1"));
   QuietStdout quiet;
   for (auto _ : state) {
     // Each run starts as the first one does, with no report to empty.
@@ -42,8 +43,8 @@ BENCHMARK(BM_MillionPassJob)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Use
 // The fixed scene alone for the million-pass job: the frame, the labels and
 // an ogive outline of about five million steps.
 void BM_SceneOfMillionPassJob(benchmark::State& state) {
-  BenchDir dir;
-  write_text("OGIVE.DAT", job_text("1", 1, "0.1", "1e-6", "0.75", "1"));
+  ScratchDir dir;
+  write_file("OGIVE.DAT", job_file("1", "1", "0.1", "1e-6", "0.75", "1"));
   reset_program_state();
   read_job_file();
   job_params.ogive_caliber =
@@ -58,8 +59,8 @@ BENCHMARK(BM_SceneOfMillionPassJob)->Unit(benchmark::kMillisecond);
 // copy (to /dev/null, so that the disk does not count) and the menu.
 void BM_Redraw10000Passes(benchmark::State& state) {
   const int toolt = static_cast<int>(state.range(0));
-  BenchDir dir;
-  write_text("OGIVE.DAT", job_text("1", toolt, "0.1", "1e-4", "0.75", "1"));
+  ScratchDir dir;
+  write_file("OGIVE.DAT", job_file("1", std::to_string(toolt), "0.1", "1e-4", "0.75", "1"));
   reset_program_state();
   read_job_file();
   job_params.ogive_caliber =

@@ -75,12 +75,6 @@ const char* const kExampleReport =
     "   9   0.800   0.724   0.138\n"
     "  10   0.900   0.743   0.128\n";
 
-std::string job_file(const std::string& ds, const std::string& toolt, const std::string& wt,
-                     const std::string& dxd, const std::string& ogdiam, const std::string& oglength) {
-  return "STARTOFDATA\nds = " + ds + "\ntoolt = " + toolt + "\nwt = " + wt + "\ndxd = " + dxd +
-         "\nogdiam = " + ogdiam + "\noglength = " + oglength + "\nENDOFDATA\n";
-}
-
 uint32_t standard_rgb(int index) {
   static const int kLevels[16][3] = {
       {0, 0, 0},    {0, 37, 63},  {0, 63, 42},  {0, 48, 48},  {63, 37, 0},  {63, 0, 37},

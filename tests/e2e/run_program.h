@@ -25,10 +25,6 @@ ProgramRun run_headless(const std::string& dir);
 extern const char* const kExampleJob;
 extern const char* const kExampleReport;
 
-// A job file with these values, as a user would write it.
-std::string job_file(const std::string& ds, const std::string& toolt, const std::string& wt,
-                     const std::string& dxd, const std::string& ogdiam, const std::string& oglength);
-
 // The snapshot written by a "snap" line, as palette indices would show: the
 // RGB of the standard palette entry of each colour index the tests look for.
 uint32_t standard_rgb(int index);

@@ -39,6 +39,12 @@ void write_file(const std::string& path, const std::string& contents) {
 
 bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
 
+std::string job_file(const std::string& ds, const std::string& toolt, const std::string& wt,
+                     const std::string& dxd, const std::string& ogdiam, const std::string& oglength) {
+  return "STARTOFDATA\nds = " + ds + "\ntoolt = " + toolt + "\nwt = " + wt + "\ndxd = " + dxd +
+         "\nogdiam = " + ogdiam + "\noglength = " + oglength + "\nENDOFDATA\n";
+}
+
 std::string dos_lines(const std::string& text) {
   std::string out;
   for (char c : text) {

@@ -28,6 +28,10 @@ std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& contents);
 bool file_exists(const std::string& path);
 
+// A job file with these values, as a user would write it.
+std::string job_file(const std::string& ds, const std::string& toolt, const std::string& wt,
+                     const std::string& dxd, const std::string& ogdiam, const std::string& oglength);
+
 // Turns "\n" into "\r\n": the report and the console use DOS line ends.
 std::string dos_lines(const std::string& text);
 
