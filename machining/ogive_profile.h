@@ -2,5 +2,34 @@
 // diameter ogdiam and length oglength, and the uncut stock beyond it.
 #pragma once
 
+#include "platform/crt.h"
+
 // d is the distance from the tip (a negative zero counts as 0).
 float ogive_radius(float d);
+
+// The ogive of one job, worked out once for the callers that ask for a
+// radius millions of times (the pass schedule and the outline). The job
+// must not change while it is in use.
+struct OgiveArc {
+  float oglength;
+  float stock_radius;
+  long double rho_squared;
+  long double centre_offset;  // of the arc's centre from the axis
+};
+
+// The arc of the job in job_params.
+OgiveArc ogive_arc();
+
+// What ogive_radius gives, by the same steps, with the arc at hand.
+//
+// The ogive is an arc of radius rho = ogdiam (k^2 + 1/4) about a centre in
+// the plane of the base, ogdiam (k^2 - 1/4) from the axis, with k the caliber
+// as stored. Working in extended precision and rounding only the result
+// gives the single-precision radii the machinist's tables are checked with.
+inline float arc_radius(const OgiveArc& arc, float d) {
+  if (d > arc.oglength) return arc.stock_radius;
+  const long double from_base = static_cast<long double>(arc.oglength) - d;
+  const long double s = arc.rho_squared - from_base * from_base;
+  const long double root = crt_sqrt(static_cast<double>(s));
+  return static_cast<float>(root - arc.centre_offset);
+}

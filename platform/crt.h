@@ -13,6 +13,7 @@
 // Output never runs past the buffer it is formatted into.
 #pragma once
 
+#include <cmath>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -61,8 +62,10 @@ bool crt_kbhit();
 int crt_getch();
 
 // Square root; a negative argument writes "sqrt: DOMAIN error\r\n" to the
-// error output and gives 0.
-double crt_sqrt(double value);
+// error output and gives 0. Inline, because the profile takes millions of
+// roots in a run; only the error goes out of line.
+double crt_sqrt_domain_error();
+inline double crt_sqrt(double value) { return value < 0 ? crt_sqrt_domain_error() : std::sqrt(value); }
 
 // Resets the clock origin and closes every stream without a trace; used when
 // one process runs the program several times (tests, fuzzing).

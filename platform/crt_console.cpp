@@ -28,14 +28,11 @@ bool crt_kbhit() { return host().key_waiting(); }
 
 int crt_getch() { return host().read_key(); }
 
-double crt_sqrt(double value) {
-  if (value < 0) {
-    // One write, so the report cannot be torn apart by other output.
-    static const char kMessage[] = "sqrt: DOMAIN error\r\n";
-    crt_write_all(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-    return 0;
-  }
-  return std::sqrt(value);
+double crt_sqrt_domain_error() {
+  // One write, so the report cannot be torn apart by other output.
+  static const char kMessage[] = "sqrt: DOMAIN error\r\n";
+  crt_write_all(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  return 0;
 }
 
 void crt_reset() {

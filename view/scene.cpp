@@ -35,12 +35,13 @@ void draw_ogive_outline() {
   float prev_x = 0;
   float prev_r = 0;
   float level_start = 0;  // where the run of level segments up to prev_x began
+  const OgiveArc arc = ogive_arc();
   const auto draw_mirrored = [](float x1, float r1, float x2, float r2) {
     draw_line(x1, r1, x2, r2, kWhite);
     draw_line(x1, -r1, x2, -r2, kWhite);
   };
   while (x >= view_frame.x_left) {
-    const float r = ogive_radius(-x);
+    const float r = arc_radius(arc, -x);
     if (!same_bits(r, prev_r)) {
       if (!same_bits(level_start, prev_x)) draw_mirrored(level_start, prev_r, prev_x, prev_r);
       draw_mirrored(prev_x, prev_r, x, r);
