@@ -1,5 +1,7 @@
 #include "machining/ogive_profile.h"
 
+#include <cmath>
+
 #include "job/job_params.h"
 
 OgiveArc ogive_arc() {
@@ -11,6 +13,9 @@ OgiveArc ogive_arc() {
   arc.stock_radius = job.stock_radius;
   arc.rho_squared = rho * rho;
   arc.centre_offset = job.ogdiam * (k * k - 0.25L);
+  const long double at_tip = static_cast<long double>(arc.oglength) - 0.0f;
+  const long double s = arc.rho_squared - at_tip * at_tip;
+  arc.never_falls = std::isfinite(arc.rho_squared) && std::isfinite(arc.centre_offset) && static_cast<double>(s) >= 0;
   return arc;
 }
 

@@ -15,6 +15,13 @@ struct OgiveArc {
   float stock_radius;
   long double rho_squared;
   long double centre_offset;  // of the arc's centre from the axis
+  // True when the radius never falls from the tip to the base: a point
+  // farther from the tip, up to oglength, never has a smaller radius. Every
+  // step of arc_radius keeps the order of its inputs (each is one rounded
+  // subtraction, square or root), unless a square root meets a negative
+  // argument and gives 0; the argument is least at the tip, so it is enough
+  // that the tip's is not negative, and that the constants are finite.
+  bool never_falls;
 };
 
 // The arc of the job in job_params.

@@ -1,5 +1,8 @@
 #include "machining/schedule_report.h"
 
+#include <cstring>
+#include <initializer_list>
+
 #include "app/program_state.h"
 #include "job/job_params.h"
 #include "platform/crt.h"
@@ -23,6 +26,20 @@ void write_report_header() {
   crt_fprintf(io_stream, "   i       c       d     doc\n\n");
 }
 
+// The row is "%4d   %5.3f   %5.3f   %5.3f\n". A fine job writes a million
+// of them, so the row is put together field by field, as that format would
+// put it, instead of the format being read again for every row. The largest
+// double takes 309 digits before the point, so every field fits.
 void write_report_row(int16_t i, double c, double d, double doc) {
-  crt_fprintf(io_stream, "%4d   %5.3f   %5.3f   %5.3f\n", i, c, d, doc);
+  constexpr size_t kFieldRoom = 320;
+  char row[4 * (3 + kFieldRoom) + 2];
+  size_t n = crt_format_int(row, kFieldRoom, i, 4);
+  for (const double value : {c, d, doc}) {
+    std::memcpy(row + n, "   ", 3);
+    n += 3;
+    n += crt_format_fixed(row + n, kFieldRoom, value, 5, 3);
+  }
+  row[n++] = '\n';
+  row[n] = 0;
+  crt_fputs(row, io_stream);
 }

@@ -33,6 +33,10 @@ char* crt_fgets(char* buf, int size, TextStream* stream);
 int crt_fprintf(TextStream* stream, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
+// Writes text unformatted; returns its length (before the CR LF
+// translation), or -1 when the stream has failed.
+int crt_fputs(const char* text, TextStream* stream);
+
 // Flushes and closes one stream. Returns 0, or -1 when any write to the
 // stream or the close itself failed.
 int crt_fclose(TextStream* stream);
@@ -49,6 +53,13 @@ bool crt_ferror(const TextStream* stream);
 int crt_snprintf(char* buf, size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 int crt_vsnprintf(char* buf, size_t size, const char* format, va_list args);
+
+// What crt_snprintf(buf, size, "%*.*f", width, precision, value) gives,
+// width 0 or more, without reading a format: for callers that format a
+// million numbers (the report rows).
+size_t crt_format_fixed(char* buf, size_t size, double value, int width, int precision);
+// Likewise "%*ld" with width 0 or more.
+size_t crt_format_int(char* buf, size_t size, long value, int width);
 
 // Standard output as a text-mode console stream, flushed after each print.
 int crt_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -234,6 +234,14 @@ int crt_fprintf(TextStream* stream, const char* format, ...) {
   return clamp_count(out.count());
 }
 
+int crt_fputs(const char* text, TextStream* stream) {
+  if (!is_open(stream) || !stream->writing || stream->write_failed) return -1;
+  const size_t length = std::strlen(text);
+  put_translated(stream, text, length);
+  if (stream->write_failed) return -1;
+  return clamp_count(length);
+}
+
 int crt_fclose(TextStream* stream) {
   if (!is_open(stream)) return -1;
   return close_stream(*stream);
