@@ -2,10 +2,14 @@
 // special values and the bounds of the buffer.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/crt.h"
 
@@ -224,6 +228,55 @@ TEST(CrtFormat, ReportRowLaysOutItsColumns) {
   char buf[80];
   crt_snprintf(buf, sizeof buf, "%4d   %5.3f   %5.3f   %5.3f\n", 3, 0.2, 0.0625, -0.027);
   EXPECT_STREQ(buf, "   3   0.200   0.063   -0.027\n");
+}
+
+// The report rows' fields are formatted without a format string; they must
+// read exactly as the format would have them, whatever the value and
+// however small the buffer.
+TEST(CrtFormat, FixedAndIntegerFieldsAgreeWithTheFormat) {
+  std::vector<double> values = {0.0,     -0.0,    0.0625,  -0.0625, 1.0005,  9.9995,  0.9995,  -0.0004,
+                                2.5e-4,  5e-4,    -0.027,  1e9,     -1e9,    999999999.9995, 4.29e5,
+                                1e8,     123456789.5, 1e20, 1e300, -1e300, 5e-324, kInf, -kInf, kNaN};
+  std::mt19937_64 random(20261222);
+  for (int k = 0; k < 100000; ++k) {
+    const uint64_t r = random();
+    switch (k % 4) {
+      case 0: values.push_back(static_cast<double>(r % 4000000000ULL) / 1000 - 2e6); break;  // three decimals
+      case 1: values.push_back(static_cast<double>(r % 20000) / 10000 + 0.00005); break;     // beside halves
+      case 2: values.push_back(std::ldexp(static_cast<double>(r >> 11), static_cast<int>(random() % 100) - 80)); break;
+      default: values.push_back(static_cast<float>(static_cast<double>(r % 100000000) * 1e-8)); break;
+    }
+  }
+  char expected[512];
+  char got[512];
+  int mismatches = 0;
+  for (const double v : values) {
+    for (const int precision : {0, 3, 4, 6}) {
+      for (const int width : {0, 5, 12}) {
+        crt_snprintf(expected, sizeof expected, "%*.*f", width, precision, v);
+        const size_t n = crt_format_fixed(got, sizeof got, v, width, precision);
+        if ((std::string(got) != expected || n != std::strlen(expected)) && ++mismatches <= 5) {
+          ADD_FAILURE() << "%" << width << "." << precision << "f of " << v << ": " << got << ", not " << expected;
+        }
+      }
+    }
+  }
+  // Cut at the buffer as crt_snprintf cuts.
+  for (const size_t size : {1, 3, 6, 7}) {
+    crt_snprintf(expected, size, "%*.*f", 5, 3, -12.5);
+    EXPECT_EQ(crt_format_fixed(got, size, -12.5, 5, 3), std::strlen(expected));
+    EXPECT_STREQ(got, expected) << size;
+    crt_snprintf(expected, size, "%*ld", 4, -12345L);
+    EXPECT_EQ(crt_format_int(got, size, -12345L, 4), std::strlen(expected));
+    EXPECT_STREQ(got, expected) << size;
+  }
+  for (const long v : {0L, 7L, -7L, 32767L, -32768L, 123456789L, LONG_MAX, LONG_MIN}) {
+    for (const int width : {0, 4, 25}) {
+      crt_snprintf(expected, sizeof expected, "%*ld", width, v);
+      EXPECT_EQ(crt_format_int(got, sizeof got, v, width), std::strlen(expected));
+      EXPECT_STREQ(got, expected) << v << " in " << width;
+    }
+  }
 }
 
 TEST(CrtFormat, UnknownConversionStandsAsWritten) {
