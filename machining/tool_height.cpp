@@ -9,9 +9,6 @@ namespace {
 // converted with, kept so that the schedule's figures stay the same.
 constexpr double kDegreesToRadians = 3.1415926535898 / 180;
 
-// A point at or beyond the end face (x 0 or more) has no material under it.
-float finished_radius_at(const OgiveArc& arc, float x) { return x < 0 ? arc_radius(arc, -x) : 0.0f; }
-
 }  // namespace
 
 NoseSamples nose_samples(float h) {
@@ -31,42 +28,9 @@ NoseSamples nose_samples(float h) {
         samples.covered[n] = true;
       }
     }
+    if (!samples.covered[n]) samples.uncovered[samples.uncovered_count++] = n;
     samples.nearest_tip = std::max(samples.nearest_tip, samples.along[n]);
     samples.farthest_from_tip = std::min(samples.farthest_from_tip, samples.along[n]);
   }
   return samples;
-}
-
-// The flat tool stands at the largest finished radius under its left corner,
-// its right corner and its middle.
-//
-// Where the radius never falls and the whole tool stands over the ogive
-// (its right corner short of the end face, its left one never beyond the
-// base), the left corner's radius is the largest, and the others are not
-// worked out.
-float flat_tool_height(const OgiveArc& arc, float x, float xr, float xm) {
-  const float rl = arc_radius(arc, -x);
-  if (arc.never_falls && xm <= xr && x <= xm && xr < 0 && -x <= arc.oglength) return rl;
-  const float rr = finished_radius_at(arc, xr);
-  const float rmid = finished_radius_at(arc, xm);
-  float m = rl < rr ? rr : rl;
-  m = m < rmid ? rmid : m;
-  return m;
-}
-
-// The round nose's centre must stand at least r + py from the axis for every
-// sample that lies py nearer the axis than the centre over a finished radius
-// r.
-float round_tool_height(const OgiveArc& arc, float xm, const NoseSamples& samples) {
-  const bool over_ogive = arc.never_falls && static_cast<float>(xm + samples.nearest_tip) < 0 &&
-                          -static_cast<float>(xm + samples.farthest_from_tip) <= arc.oglength;
-  float m = 0;
-  for (int n = 0; n < kNoseSamples; n++) {
-    if (over_ogive && samples.covered[n]) continue;
-    const float px = static_cast<float>(xm + samples.along[n]);
-    const float r = finished_radius_at(arc, px);
-    const long double need = static_cast<long double>(r) + samples.below[n];
-    if (need > m) m = static_cast<float>(need);
-  }
-  return m;
 }

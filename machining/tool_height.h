@@ -1,5 +1,7 @@
 // Where the tool stands at one pass: the finished radius under the points
-// of the tool that are tested, for the flat tool and the round nose.
+// of the tool that are tested, for the flat tool and the round nose. The
+// heights are inline: the schedule asks for one at every pass, and its loop
+// runs markedly faster with the arithmetic in it.
 #pragma once
 
 #include "machining/ogive_profile.h"
@@ -24,6 +26,8 @@ struct NoseSamples {
   long double along[kNoseSamples];
   float below[kNoseSamples];
   bool covered[kNoseSamples];  // by a sample from 90 degrees on
+  int uncovered[kNoseSamples];  // the others, in order
+  int uncovered_count;
   long double nearest_tip;  // the greatest and least of along
   long double farthest_from_tip;
 };
@@ -31,10 +35,42 @@ struct NoseSamples {
 // The samples of a nose of radius h (half the tool diameter).
 NoseSamples nose_samples(float h);
 
-// The flat tool, left corner at x, right corner at xr, middle at xm: the
-// largest finished radius under the three.
-float flat_tool_height(const OgiveArc& arc, float x, float xr, float xm);
+// The finished radius at x: none at or beyond the end face (x 0 or more).
+inline float finished_radius_at(const OgiveArc& arc, float x) { return x < 0 ? arc_radius(arc, -x) : 0.0f; }
 
-// The round nose, centre at xm: how far from the axis the centre must stand
-// so that no sample cuts below the finished part.
-float round_tool_height(const OgiveArc& arc, float xm, const NoseSamples& samples);
+// The flat tool, left corner at x, right corner at xr, middle at xm, stands
+// at the largest finished radius under the three.
+//
+// Where the radius never falls and the whole tool stands over the ogive
+// (its right corner short of the end face, its left one never beyond the
+// base), the left corner's radius is the largest, and the others are not
+// worked out.
+inline float flat_tool_height(const OgiveArc& arc, float x, float xr, float xm) {
+  const float rl = arc_radius(arc, -x);
+  if (arc.never_falls && xm <= xr && x <= xm && xr < 0 && -x <= arc.oglength) return rl;
+  const float rr = finished_radius_at(arc, xr);
+  const float rmid = finished_radius_at(arc, xm);
+  float m = rl < rr ? rr : rl;
+  m = m < rmid ? rmid : m;
+  return m;
+}
+
+// The round nose, centre at xm: its centre must stand at least r + py from
+// the axis for every sample that lies py nearer the axis than the centre
+// over a finished radius r.
+inline float round_tool_height(const OgiveArc& arc, float xm, const NoseSamples& samples) {
+  const bool over_ogive = arc.never_falls && static_cast<float>(xm + samples.nearest_tip) < 0 &&
+                          -static_cast<float>(xm + samples.farthest_from_tip) <= arc.oglength;
+  static constexpr int kEverySample[kNoseSamples] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const int* worked_out = over_ogive ? samples.uncovered : kEverySample;
+  const int count = over_ogive ? samples.uncovered_count : kNoseSamples;
+  float m = 0;
+  for (int k = 0; k < count; k++) {
+    const int n = worked_out[k];
+    const float px = static_cast<float>(xm + samples.along[n]);
+    const float r = finished_radius_at(arc, px);
+    const long double need = static_cast<long double>(r) + samples.below[n];
+    if (need > m) m = static_cast<float>(need);
+  }
+  return m;
+}

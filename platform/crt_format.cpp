@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/crt.h"
@@ -199,68 +200,89 @@ void put_general(FormatOut& out, const Directive& d, const Decimal& v) {
   }
 }
 
-// The decimal digits of n, least significant first, from digits[count] on;
-// none for 0. Returns the new count.
-int put_digit_pairs(uint32_t n, char (&digits)[24], int count) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  while (n >= 10) {
-    const uint32_t pair = n % 100;
-    n /= 100;
-    digits[count++] = kPairs[2 * pair + 1];
-    digits[count++] = kPairs[2 * pair];
-  }
-  if (n != 0) digits[count++] = static_cast<char>('0' + n);
-  return count;
-}
-
-// Fixed point with up to four decimals of a value below 1e9, straight from
-// the binary value. The product |value| times 10^precision lies within
+// |value| times 10^precision rounded half up, for up to four decimals of a
+// value below 1e9, straight from the binary value. The product lies within
 // 2^-53 of itself of the exact one, and the 16-digit rounding moves that by
 // at most 5e-16 of itself; unless its fraction lies within 2e-15 of itself
 // of a half or a whole, rounding it half up gives the digits that the
-// decimal route gives. Puts the digits, least significant first and at
-// least one before the point, into digits and returns their count; returns
-// 0 when it cannot tell.
-int fixed_digits_directly(double value, int precision, char (&digits)[24]) {
+// decimal route gives. False when it cannot tell.
+bool scale_directly(double value, int precision, unsigned long long* rounded) {
   static_assert(std::numeric_limits<double>::is_iec559, "binary64 doubles");
-  constexpr double kScales[] = {1, 10, 100, 1000, 10000};
-  if (precision < 0 || precision > 4 || !(std::fabs(value) < 1e9)) return 0;
+  static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
+  if (precision < 0 || precision > 4 || !(std::fabs(value) < 1e9)) return false;
   const double scaled = std::fabs(value) * kScales[precision];
   const long long whole = static_cast<long long>(scaled);
   const double fraction = scaled - static_cast<double>(whole);
   const double margin = scaled * 2e-15;
   if (value != 0 && (fraction <= margin || fraction >= 1 - margin || std::fabs(fraction - 0.5) <= margin)) {
-    return 0;
+    return false;
   }
-  // Below 1e9 with four decimals the rounded product fits 32 bits only up
-  // to 4.29e5, so the top of it is split off first; the rest goes two
-  // digits a step.
-  unsigned long long rounded = static_cast<unsigned long long>(whole) + (fraction >= 0.5 ? 1 : 0);
-  int count = 0;
-  if (rounded >= 100000000) {
-    count = put_digit_pairs(static_cast<uint32_t>(rounded % 100000000), digits, 0);
-    while (count < 8) digits[count++] = '0';
-    rounded /= 100000000;
-  }
-  count = put_digit_pairs(static_cast<uint32_t>(rounded), digits, count);
-  while (count <= precision) digits[count++] = '0';
-  return count;
+  *rounded = static_cast<unsigned long long>(whole) + (fraction >= 0.5 ? 1 : 0);
+  return true;
 }
 
-// put_fixed by way of fixed_digits_directly. Returns false, having written
+// Writes n right to left, ending just before end: `precision` digits after
+// a point (no point for 0), at least one before it. Returns the first.
+template <typename Unsigned>
+char* put_digits_backwards(char* end, Unsigned n, int precision) {
+  char* p = end;
+  for (int i = 0; i < precision; ++i) {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  if (precision > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  return p;
+}
+
+// The same for nearly every number, which fits 32 bits: divisions by
+// constants cost less there, and the whole part goes two digits a step.
+char* put_digits_backwards(char* end, unsigned long long n, int precision) {
+  if (n > UINT32_MAX) return put_digits_backwards<unsigned long long>(end, n, precision);
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  uint32_t rest = static_cast<uint32_t>(n);
+  char* p = end;
+  for (int i = 0; i < precision; ++i) {
+    *--p = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  if (precision > 0) *--p = '.';
+  for (; rest >= 100; rest /= 100) {
+    p -= 2;
+    p[0] = kPairs[2 * (rest % 100)];
+    p[1] = kPairs[2 * (rest % 100) + 1];
+  }
+  if (rest >= 10) {
+    p -= 2;
+    p[0] = kPairs[2 * rest];
+    p[1] = kPairs[2 * rest + 1];
+  } else {
+    *--p = static_cast<char>('0' + rest);
+  }
+  return p;
+}
+
+// Room for a rounded product's digits, its point and a sign.
+constexpr int kDirectRoom = 32;
+
+// put_fixed by way of scale_directly. Returns false, having written
 // nothing, when that cannot tell.
 bool put_fixed_directly(FormatOut& out, const Directive& d, double value, int precision) {
-  char digits[24];
-  const int count = fixed_digits_directly(value, precision, digits);
-  if (count == 0) return false;
-  const bool point = precision > 0 || d.alt;
-  put_field(out, d, sign_of(d, value < 0), count + (point ? 1 : 0), true, [&] {
-    for (int i = count - 1; i >= precision; --i) out.put(digits[i]);
-    if (point) out.put('.');
-    for (int i = precision - 1; i >= 0; --i) out.put(digits[i]);
+  unsigned long long rounded;
+  if (!scale_directly(value, precision, &rounded)) return false;
+  char text[kDirectRoom];
+  const char* begin = put_digits_backwards(text + kDirectRoom, rounded, precision);
+  const int length = static_cast<int>(text + kDirectRoom - begin);
+  const bool alt_point = precision == 0 && d.alt;
+  put_field(out, d, sign_of(d, value < 0), length + (alt_point ? 1 : 0), true, [&] {
+    for (const char* c = begin; c < text + kDirectRoom; ++c) out.put(*c);
+    if (alt_point) out.put('.');
   });
   return true;
 }
@@ -440,59 +462,60 @@ int crt_snprintf(char* buf, size_t size, const char* format, ...) {
   return n;
 }
 
-// Both put the digits straight into the caller's buffer when the field fits
-// it: these run four times a report row.
+namespace {
+
+// How many characters put_digits_backwards writes for n and precision.
+size_t digits_length(unsigned long long n, int precision) {
+  size_t digits = 1;
+  for (unsigned long long bound = 10; digits < 20 && n >= bound; bound *= 10) ++digits;
+  const size_t needed = static_cast<size_t>(precision) + 1;
+  return (digits > needed ? digits : needed) + (precision > 0 ? 1 : 0);
+}
+
+// Writes the field right-aligned in `field` characters straight into buf:
+// spaces, a sign when negative, the digits; then the terminator.
+size_t put_direct_field(char* buf, size_t field, unsigned long long n, int precision, bool negative) {
+  buf[field] = 0;
+  char* p = put_digits_backwards(buf + field, n, precision);
+  if (negative) *--p = '-';
+  while (p > buf) *--p = ' ';
+  return field;
+}
+
+}  // namespace
+
+// Both write the digits straight into the caller's buffer when the field
+// fits it: these run four times a report row.
 size_t crt_format_fixed(char* buf, size_t size, double value, int width, int precision) {
   if (size == 0) return 0;
-  char digits[24];
-  const int count = fixed_digits_directly(value, precision, digits);
-  const bool negative = value < 0;
-  const int length = count + (precision > 0 ? 1 : 0) + (negative ? 1 : 0);
-  const int field = std::max(length, width);
-  if (count == 0 || static_cast<size_t>(field) >= size) {
-    // The general route: what "%*.*f" gives, cut to the buffer.
-    FormatOut out(buf, size - 1);
-    Directive d;
-    d.width = std::clamp(width, 0, kFieldLimit);
-    d.precision = std::clamp(precision, -1, kFieldLimit);
-    put_real(out, d, 'f', value);
-    buf[out.count()] = 0;
-    return out.count();
+  unsigned long long rounded;
+  if (scale_directly(value, precision, &rounded)) {
+    const bool negative = value < 0;
+    const size_t length = digits_length(rounded, precision) + (negative ? 1 : 0);
+    const size_t field = std::max(length, static_cast<size_t>(std::max(width, 0)));
+    if (field < size) return put_direct_field(buf, field, rounded, precision, negative);
   }
-  char* p = buf;
-  for (int pad = field - length; pad > 0; --pad) *p++ = ' ';
-  if (negative) *p++ = '-';
-  for (int i = count - 1; i >= precision; --i) *p++ = digits[i];
-  if (precision > 0) *p++ = '.';
-  for (int i = precision - 1; i >= 0; --i) *p++ = digits[i];
-  *p = 0;
-  return static_cast<size_t>(field);
+  // The general route: what "%*.*f" gives, cut to the buffer.
+  FormatOut out(buf, size - 1);
+  Directive d;
+  d.width = std::clamp(width, 0, kFieldLimit);
+  d.precision = std::clamp(precision, -1, kFieldLimit);
+  put_real(out, d, 'f', value);
+  buf[out.count()] = 0;
+  return out.count();
 }
 
 size_t crt_format_int(char* buf, size_t size, long value, int width) {
   if (size == 0) return 0;
-  unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  char digits[24];  // least significant first
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  const int length = count + (value < 0 ? 1 : 0);
-  const int field = std::max(length, width);
-  if (static_cast<size_t>(field) >= size) {
-    FormatOut out(buf, size - 1);
-    Directive d;
-    d.width = std::clamp(width, 0, kFieldLimit);
-    put_integer(out, d, value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value),
-                sign_of(d, value < 0));
-    buf[out.count()] = 0;
-    return out.count();
-  }
-  char* p = buf;
-  for (int pad = field - length; pad > 0; --pad) *p++ = ' ';
-  if (value < 0) *p++ = '-';
-  for (int i = count - 1; i >= 0; --i) *p++ = digits[i];
-  *p = 0;
-  return static_cast<size_t>(field);
+  const bool negative = value < 0;
+  const unsigned long magnitude = negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  const size_t length = digits_length(magnitude, 0) + (negative ? 1 : 0);
+  const size_t field = std::max(length, static_cast<size_t>(std::max(width, 0)));
+  if (field < size) return put_direct_field(buf, field, magnitude, 0, negative);
+  FormatOut out(buf, size - 1);
+  Directive d;
+  d.width = std::clamp(width, 0, kFieldLimit);
+  put_integer(out, d, magnitude, sign_of(d, negative));
+  buf[out.count()] = 0;
+  return out.count();
 }
