@@ -206,7 +206,7 @@ void put_general(FormatOut& out, const Directive& d, const Decimal& v) {
 // at most 5e-16 of itself; unless its fraction lies within 2e-15 of itself
 // of a half or a whole, rounding it half up gives the digits that the
 // decimal route gives. False when it cannot tell.
-bool scale_directly(double value, int precision, unsigned long long* rounded) {
+[[gnu::always_inline]] inline bool scale_directly(double value, int precision, unsigned long long* rounded) {
   static_assert(std::numeric_limits<double>::is_iec559, "binary64 doubles");
   static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
   if (precision < 0 || precision > 4 || !(std::fabs(value) < 1e9)) return false;
@@ -239,8 +239,8 @@ char* put_digits_backwards(char* end, Unsigned n, int precision) {
 }
 
 // The same for nearly every number, which fits 32 bits: divisions by
-// constants cost less there, and the whole part goes two digits a step.
-char* put_digits_backwards(char* end, unsigned long long n, int precision) {
+// constants cost less there, and the digits go two a step.
+[[gnu::always_inline]] inline char* put_digits_backwards(char* end, unsigned long long n, int precision) {
   if (n > UINT32_MAX) return put_digits_backwards<unsigned long long>(end, n, precision);
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -248,9 +248,16 @@ char* put_digits_backwards(char* end, unsigned long long n, int precision) {
       "8081828384858687888990919293949596979899";
   uint32_t rest = static_cast<uint32_t>(n);
   char* p = end;
-  for (int i = 0; i < precision; ++i) {
+  int fraction = precision;
+  if (fraction % 2 != 0) {
     *--p = static_cast<char>('0' + rest % 10);
     rest /= 10;
+    --fraction;
+  }
+  for (; fraction > 0; fraction -= 2, rest /= 100) {
+    p -= 2;
+    p[0] = kPairs[2 * (rest % 100)];
+    p[1] = kPairs[2 * (rest % 100) + 1];
   }
   if (precision > 0) *--p = '.';
   for (; rest >= 100; rest /= 100) {
@@ -465,7 +472,7 @@ int crt_snprintf(char* buf, size_t size, const char* format, ...) {
 namespace {
 
 // How many characters put_digits_backwards writes for n and precision.
-size_t digits_length(unsigned long long n, int precision) {
+[[gnu::always_inline]] inline size_t digits_length(unsigned long long n, int precision) {
   size_t digits = 1;
   for (unsigned long long bound = 10; digits < 20 && n >= bound; bound *= 10) ++digits;
   const size_t needed = static_cast<size_t>(precision) + 1;
@@ -474,12 +481,35 @@ size_t digits_length(unsigned long long n, int precision) {
 
 // Writes the field right-aligned in `field` characters straight into buf:
 // spaces, a sign when negative, the digits; then the terminator.
-size_t put_direct_field(char* buf, size_t field, unsigned long long n, int precision, bool negative) {
+[[gnu::always_inline]] inline size_t put_direct_field(char* buf, size_t field, unsigned long long n,
+                                                      int precision, bool negative) {
   buf[field] = 0;
   char* p = put_digits_backwards(buf + field, n, precision);
   if (negative) *--p = '-';
   while (p > buf) *--p = ' ';
   return field;
+}
+
+// The general routes, "%*.*f" and "%*ld" cut to the buffer, kept out of
+// line so that the direct ones stay small.
+[[gnu::noinline]] size_t format_fixed_generally(char* buf, size_t size, double value, int width, int precision) {
+  FormatOut out(buf, size - 1);
+  Directive d;
+  d.width = std::clamp(width, 0, kFieldLimit);
+  d.precision = std::clamp(precision, -1, kFieldLimit);
+  put_real(out, d, 'f', value);
+  buf[out.count()] = 0;
+  return out.count();
+}
+
+[[gnu::noinline]] size_t format_int_generally(char* buf, size_t size, unsigned long long magnitude, bool negative,
+                                              int width) {
+  FormatOut out(buf, size - 1);
+  Directive d;
+  d.width = std::clamp(width, 0, kFieldLimit);
+  put_integer(out, d, magnitude, sign_of(d, negative));
+  buf[out.count()] = 0;
+  return out.count();
 }
 
 }  // namespace
@@ -495,14 +525,7 @@ size_t crt_format_fixed(char* buf, size_t size, double value, int width, int pre
     const size_t field = std::max(length, static_cast<size_t>(std::max(width, 0)));
     if (field < size) return put_direct_field(buf, field, rounded, precision, negative);
   }
-  // The general route: what "%*.*f" gives, cut to the buffer.
-  FormatOut out(buf, size - 1);
-  Directive d;
-  d.width = std::clamp(width, 0, kFieldLimit);
-  d.precision = std::clamp(precision, -1, kFieldLimit);
-  put_real(out, d, 'f', value);
-  buf[out.count()] = 0;
-  return out.count();
+  return format_fixed_generally(buf, size, value, width, precision);
 }
 
 size_t crt_format_int(char* buf, size_t size, long value, int width) {
@@ -512,10 +535,5 @@ size_t crt_format_int(char* buf, size_t size, long value, int width) {
   const size_t length = digits_length(magnitude, 0) + (negative ? 1 : 0);
   const size_t field = std::max(length, static_cast<size_t>(std::max(width, 0)));
   if (field < size) return put_direct_field(buf, field, magnitude, 0, negative);
-  FormatOut out(buf, size - 1);
-  Directive d;
-  d.width = std::clamp(width, 0, kFieldLimit);
-  put_integer(out, d, magnitude, sign_of(d, negative));
-  buf[out.count()] = 0;
-  return out.count();
+  return format_int_generally(buf, size, magnitude, negative, width);
 }
