@@ -130,6 +130,14 @@ inline double floor_exactly(double v) {
 // Rounds a mapped coordinate to the nearest pixel and keeps it finite; NaN
 // stays NaN so that callers can drop the figure.
 inline double snap(double v) {
+  // Nearly every coordinate lies within a few screens: floor by a plain
+  // conversion, as floor_exactly does. A zero takes the long way, which
+  // keeps its sign.
+  const double w = v + 0.5;
+  if (w > -1e9 && w < 1e9 && w != 0) {
+    const double whole = static_cast<double>(static_cast<long long>(w));
+    return whole > w ? whole - 1 : whole;
+  }
   if (std::isnan(v)) return v;
   double r = floor_exactly(v + 0.5);
   if (r > kFarAway) return kFarAway;
@@ -157,6 +165,18 @@ inline int clamp_to_int(double v, int limit) {
 // is degenerate or the point is not a number.
 inline bool map_point(double x, double y, int* px, int* py) {
   if (!state.window.valid) return false;
+  // The usual case, both well inside the box limit: round to the nearest
+  // pixel by a plain conversion, which is what snap and clamp_to_int give
+  // there.
+  const double wx = window_to_pixel_x(x) + 0.5;
+  const double wy = window_to_pixel_y(y) + 0.5;
+  if (wx > -kBoxLimit && wx < kBoxLimit && wy > -kBoxLimit && wy < kBoxLimit) {
+    const int ix = static_cast<int>(wx);
+    const int iy = static_cast<int>(wy);
+    *px = ix > wx ? ix - 1 : ix;
+    *py = iy > wy ? iy - 1 : iy;
+    return true;
+  }
   double sx = snap(window_to_pixel_x(x));
   double sy = snap(window_to_pixel_y(y));
   if (std::isnan(sx) || std::isnan(sy)) return false;
