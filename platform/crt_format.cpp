@@ -521,6 +521,13 @@ size_t crt_format_fixed(char* buf, size_t size, double value, int width, int pre
   unsigned long long rounded;
   if (scale_directly(value, precision, &rounded)) {
     const bool negative = value < 0;
+    // Most fields are filled by their width (0.123 in "%5.3f"), which a
+    // glance at the size of the number tells.
+    static constexpr unsigned long long kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    const int room = width - (precision > 0 ? 1 : 0) - (negative ? 1 : 0);
+    if (room > precision && room < 8 && rounded < kPowers[room] && static_cast<size_t>(width) < size) {
+      return put_direct_field(buf, static_cast<size_t>(width), rounded, precision, negative);
+    }
     const size_t length = digits_length(rounded, precision) + (negative ? 1 : 0);
     const size_t field = std::max(length, static_cast<size_t>(std::max(width, 0)));
     if (field < size) return put_direct_field(buf, field, rounded, precision, negative);
