@@ -46,6 +46,14 @@ void draw_line(double x1, double y1, double x2, double y2, int16_t colour) {
   gfx_set_colour(saved_colour);
 }
 
+void draw_polyline(const float* xs, const float* ys, int count, int16_t colour) {
+  if (count < 2) return;
+  saved_colour = gfx_set_colour(colour);
+  gfx_move_to_w(xs[0], ys[0]);
+  for (int k = 1; k < count; ++k) gfx_line_to_w(xs[k], ys[k]);
+  gfx_set_colour(saved_colour);
+}
+
 void draw_line_px(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
   saved_colour = gfx_set_colour(colour);
   gfx_move_to(x1, y1);

@@ -11,6 +11,9 @@ void print_number(float value, int16_t row, int16_t column, int16_t colour);
 void print_text_bg(const char* text, int16_t row, int16_t column, int16_t colour, int16_t background);
 
 void draw_line(double x1, double y1, double x2, double y2, int16_t colour);
+// Lines from each point to the next: what draw_line gives for each pair,
+// with every point after the first mapped once.
+void draw_polyline(const float* xs, const float* ys, int count, int16_t colour);
 void draw_line_px(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);
 void draw_rect(double x1, double y1, double x2, double y2, int16_t colour, int16_t fill);
 void draw_rect_px(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t fill);

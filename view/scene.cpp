@@ -29,6 +29,44 @@ bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // a level line sets the same pixels as its pieces, and every segment has
 // the same colour, so the picture is the one the single steps draw; a fine
 // step (dxd 1e-6 makes millions of them) no longer costs millions of lines.
+//
+// Each segment starts where the one before it ended, so the outline is one
+// polyline above the axis and its mirror below. Its points are gathered a
+// chunk at a time and each chunk is drawn as two polylines, above and then
+// below: every segment is still drawn, in the same colour, so the pixels are
+// those of drawing the two halves step by step, and each point is mapped to
+// the screen once instead of twice.
+class OutlineDrawer {
+ public:
+  void add(float x, float r) {
+    if (count_ == kChunk) flush();
+    xs_[count_] = x;
+    above_[count_] = r;
+    below_[count_] = -r;
+    ++count_;
+  }
+
+  // Draws what has been gathered; the last point starts the next chunk.
+  void flush() {
+    draw_polyline(xs_, above_, count_, kWhite);
+    draw_polyline(xs_, below_, count_, kWhite);
+    if (count_ == 0) return;
+    xs_[0] = xs_[count_ - 1];
+    above_[0] = above_[count_ - 1];
+    below_[0] = below_[count_ - 1];
+    count_ = 1;
+  }
+
+ private:
+  static constexpr int kChunk = 512;
+  float xs_[kChunk];
+  float above_[kChunk];
+  float below_[kChunk];
+  int count_ = 0;
+};
+
+}  // namespace
+
 void draw_ogive_outline() {
   const float dxd = job_params.dxd;
   float x = -dxd;
@@ -36,25 +74,22 @@ void draw_ogive_outline() {
   float prev_r = 0;
   float level_start = 0;  // where the run of level segments up to prev_x began
   const OgiveArc arc = ogive_arc();
-  const auto draw_mirrored = [](float x1, float r1, float x2, float r2) {
-    draw_line(x1, r1, x2, r2, kWhite);
-    draw_line(x1, -r1, x2, -r2, kWhite);
-  };
+  OutlineDrawer outline;
+  outline.add(prev_x, prev_r);
   while (x >= view_frame.x_left) {
     const float r = arc_radius(arc, -x);
     if (!same_bits(r, prev_r)) {
-      if (!same_bits(level_start, prev_x)) draw_mirrored(level_start, prev_r, prev_x, prev_r);
-      draw_mirrored(prev_x, prev_r, x, r);
+      if (!same_bits(level_start, prev_x)) outline.add(prev_x, prev_r);
+      outline.add(x, r);
       level_start = x;
     }
     prev_x = x;
     prev_r = r;
     x = static_cast<float>(static_cast<long double>(x) - dxd);
   }
-  if (!same_bits(level_start, prev_x)) draw_mirrored(level_start, prev_r, prev_x, prev_r);
+  if (!same_bits(level_start, prev_x)) outline.add(prev_x, prev_r);
+  outline.flush();
 }
-
-}  // namespace
 
 void draw_scene() {
   const ViewFrame& v = view_frame;

@@ -3,3 +3,7 @@
 #pragma once
 
 void draw_scene();
+
+// Both halves of the ogive outline alone, in white: the last part of
+// draw_scene.
+void draw_ogive_outline();
