@@ -11,7 +11,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "platform/crt.h"
@@ -248,27 +247,22 @@ char* put_digits_backwards(char* end, Unsigned n, int precision) {
       "8081828384858687888990919293949596979899";
   uint32_t rest = static_cast<uint32_t>(n);
   char* p = end;
+  const auto put_pair = [&p](uint32_t pair) {  // pair below 100
+    p -= 2;
+    p[0] = kPairs[2 * pair];
+    p[1] = kPairs[2 * pair + 1];
+  };
   int fraction = precision;
   if (fraction % 2 != 0) {
     *--p = static_cast<char>('0' + rest % 10);
     rest /= 10;
     --fraction;
   }
-  for (; fraction > 0; fraction -= 2, rest /= 100) {
-    p -= 2;
-    p[0] = kPairs[2 * (rest % 100)];
-    p[1] = kPairs[2 * (rest % 100) + 1];
-  }
+  for (; fraction > 0; fraction -= 2, rest /= 100) put_pair(rest % 100);
   if (precision > 0) *--p = '.';
-  for (; rest >= 100; rest /= 100) {
-    p -= 2;
-    p[0] = kPairs[2 * (rest % 100)];
-    p[1] = kPairs[2 * (rest % 100) + 1];
-  }
+  for (; rest >= 100; rest /= 100) put_pair(rest % 100);
   if (rest >= 10) {
-    p -= 2;
-    p[0] = kPairs[2 * rest];
-    p[1] = kPairs[2 * rest + 1];
+    put_pair(rest);
   } else {
     *--p = static_cast<char>('0' + rest);
   }
