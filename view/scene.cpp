@@ -36,34 +36,34 @@ bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // below: every segment is still drawn, in the same colour, so the pixels are
 // those of drawing the two halves step by step, and each point is mapped to
 // the screen once instead of twice.
-class OutlineDrawer {
- public:
-  void add(float x, float r) {
-    if (count_ == kChunk) flush();
-    xs_[count_] = x;
-    above_[count_] = r;
-    below_[count_] = -r;
-    ++count_;
-  }
+constexpr int kOutlineChunk = 512;
 
-  // Draws what has been gathered; the last point starts the next chunk.
-  void flush() {
-    draw_polyline(xs_, above_, count_, kWhite);
-    draw_polyline(xs_, below_, count_, kWhite);
-    if (count_ == 0) return;
-    xs_[0] = xs_[count_ - 1];
-    above_[0] = above_[count_ - 1];
-    below_[0] = below_[count_ - 1];
-    count_ = 1;
-  }
-
- private:
-  static constexpr int kChunk = 512;
-  float xs_[kChunk];
-  float above_[kChunk];
-  float below_[kChunk];
-  int count_ = 0;
+struct OutlineChunk {
+  float xs[kOutlineChunk];
+  float above[kOutlineChunk];
+  float below[kOutlineChunk];
+  int count = 0;
 };
+
+// Draws what the chunk holds; its last point starts the next chunk.
+void draw_outline_chunk(OutlineChunk& chunk) {
+  draw_polyline(chunk.xs, chunk.above, chunk.count, kWhite);
+  draw_polyline(chunk.xs, chunk.below, chunk.count, kWhite);
+  if (chunk.count == 0) return;
+  const int last = chunk.count - 1;
+  chunk.xs[0] = chunk.xs[last];
+  chunk.above[0] = chunk.above[last];
+  chunk.below[0] = chunk.below[last];
+  chunk.count = 1;
+}
+
+void add_outline_point(OutlineChunk& chunk, float x, float r) {
+  if (chunk.count == kOutlineChunk) draw_outline_chunk(chunk);
+  chunk.xs[chunk.count] = x;
+  chunk.above[chunk.count] = r;
+  chunk.below[chunk.count] = -r;
+  ++chunk.count;
+}
 
 }  // namespace
 
@@ -74,21 +74,21 @@ void draw_ogive_outline() {
   float prev_r = 0;
   float level_start = 0;  // where the run of level segments up to prev_x began
   const OgiveArc arc = ogive_arc();
-  OutlineDrawer outline;
-  outline.add(prev_x, prev_r);
+  OutlineChunk outline;
+  add_outline_point(outline, prev_x, prev_r);
   while (x >= view_frame.x_left) {
     const float r = arc_radius(arc, -x);
     if (!same_bits(r, prev_r)) {
-      if (!same_bits(level_start, prev_x)) outline.add(prev_x, prev_r);
-      outline.add(x, r);
+      if (!same_bits(level_start, prev_x)) add_outline_point(outline, prev_x, prev_r);
+      add_outline_point(outline, x, r);
       level_start = x;
     }
     prev_x = x;
     prev_r = r;
     x = static_cast<float>(static_cast<long double>(x) - dxd);
   }
-  if (!same_bits(level_start, prev_x)) outline.add(prev_x, prev_r);
-  outline.flush();
+  if (!same_bits(level_start, prev_x)) add_outline_point(outline, prev_x, prev_r);
+  draw_outline_chunk(outline);
 }
 
 void draw_scene() {
