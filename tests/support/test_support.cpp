@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/program_state.h"
+#include "job/job_params.h"
 
 ScratchDir::ScratchDir() {
   previous_ = std::filesystem::current_path().string();
@@ -38,6 +39,18 @@ void write_file(const std::string& path, const std::string& contents) {
 }
 
 bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+void set_job_params(float ds, int16_t toolt, float wt, float dxd, float ogdiam, float oglength) {
+  job_params = JobParams{};
+  job_params.ds = ds;
+  job_params.toolt = toolt;
+  job_params.wt = wt;
+  job_params.dxd = dxd;
+  job_params.ogdiam = ogdiam;
+  job_params.oglength = oglength;
+  job_params.ogive_caliber = static_cast<float>(static_cast<long double>(oglength) / ogdiam);
+  job_params.stock_radius = static_cast<float>(static_cast<long double>(ds) * 0.5L);
+}
 
 std::string job_file(const std::string& ds, const std::string& toolt, const std::string& wt,
                      const std::string& dxd, const std::string& ogdiam, const std::string& oglength) {

@@ -2,6 +2,7 @@
 // file helpers, and a host whose input is a list of pointer states.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ bool file_exists(const std::string& path);
 // A job file with these values, as a user would write it.
 std::string job_file(const std::string& ds, const std::string& toolt, const std::string& wt,
                      const std::string& dxd, const std::string& ogdiam, const std::string& oglength);
+
+// Fills job_params with these six values and the two the program derives
+// from them (the caliber as the driver stores it, the stock radius as
+// setup_view does), for tests that run one part of the program alone.
+void set_job_params(float ds, int16_t toolt, float wt, float dxd, float ogdiam, float oglength);
 
 // Turns "\n" into "\r\n": the report and the console use DOS line ends.
 std::string dos_lines(const std::string& text);

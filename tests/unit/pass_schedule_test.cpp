@@ -21,15 +21,7 @@ constexpr Job kExample = {1.0f, 1, 0.1f, 0.1f, 0.75f, 1.0f};
 
 // Runs the schedule alone and returns the rows it wrote, in the report's text.
 std::string schedule_rows(const Job& j) {
-  job_params = JobParams{};
-  job_params.ds = j.ds;
-  job_params.toolt = j.toolt;
-  job_params.wt = j.wt;
-  job_params.dxd = j.dxd;
-  job_params.ogdiam = j.ogdiam;
-  job_params.oglength = j.oglength;
-  job_params.ogive_caliber = static_cast<float>(static_cast<long double>(j.oglength) / j.ogdiam);
-  job_params.stock_radius = j.ds * 0.5f;
+  set_job_params(j.ds, j.toolt, j.wt, j.dxd, j.ogdiam, j.oglength);
   io_stream = crt_fopen("rows.txt", "wt");
   run_pass_schedule();
   crt_fclose(io_stream);

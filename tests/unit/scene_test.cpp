@@ -72,14 +72,7 @@ TEST(OgiveOutline, MatchesTheSegmentsDrawnOneByOne) {
       {"step up at the base, 513 steps", 4.0f, 0.001f, 0.75f, 0.5135f},
   };
   for (const Outline& c : cases) {
-    job_params = JobParams{};
-    job_params.ds = c.ds;
-    job_params.toolt = 1;
-    job_params.wt = 0.1f;
-    job_params.dxd = c.dxd;
-    job_params.ogdiam = c.ogdiam;
-    job_params.oglength = c.oglength;
-    job_params.ogive_caliber = static_cast<float>(static_cast<long double>(c.oglength) / c.ogdiam);
+    set_job_params(c.ds, 1, 0.1f, c.dxd, c.ogdiam, c.oglength);
     setup_view();
     gfx_clear_screen(0);
     draw_ogive_outline();

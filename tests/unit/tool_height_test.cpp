@@ -64,16 +64,6 @@ const Ogive kOgives[] = {
     {"huge values", 1e30f, 1e29f, 1e30f, 3e30f},
 };
 
-void set_job(const Ogive& o) {
-  job_params = JobParams{};
-  job_params.ds = o.ds;
-  job_params.wt = o.wt;
-  job_params.ogdiam = o.ogdiam;
-  job_params.oglength = o.oglength;
-  job_params.ogive_caliber = static_cast<float>(static_cast<long double>(o.oglength) / o.ogdiam);
-  job_params.stock_radius = o.ds * 0.5f;
-}
-
 // Left corners from beyond the end face to beyond the base, with the end
 // face, the base and their neighbours among them.
 std::vector<float> tool_positions(const Ogive& o) {
@@ -108,7 +98,7 @@ std::string error_output(const std::function<void()>& body) {
 TEST(ToolHeight, AgreesWithEveryPointWorkedOut) {
   ScratchDir dir;
   for (const Ogive& o : kOgives) {
-    set_job(o);
+    set_job_params(o.ds, 0, o.wt, 0, o.ogdiam, o.oglength);
     const OgiveArc arc = ogive_arc();
     const float h = static_cast<float>(static_cast<long double>(o.wt) * 0.5L);
     const NoseSamples samples = nose_samples(h);
@@ -151,7 +141,7 @@ TEST(ToolHeight, ShortcutsAreTakenOnlyWhereTheRadiusNeverFalls) {
       {kOgives[12], false},  // infinite constants
   };
   for (const auto& c : cases) {
-    set_job(c.ogive);
+    set_job_params(c.ogive.ds, 0, c.ogive.wt, 0, c.ogive.ogdiam, c.ogive.oglength);
     EXPECT_EQ(ogive_arc().never_falls, c.never_falls) << c.ogive.what;
   }
   // The six samples before 90 degrees of a nose of positive radius are
