@@ -1,16 +1,26 @@
-// png_writer: an RGB image to a PNG file, with no library behind it.
+// png_writer: a 16-colour picture to a PNG file, through libpng.
 //
-// The image data goes into stored (uncompressed) deflate blocks, so the
-// file is large but the writer is a page of code: the CRC-32 of every chunk
-// and the Adler-32 of the zlib stream are computed here.
+// The screen has sixteen colours, so a snapshot is stored as what it is: a
+// 4-bit palette image (a few KB for 640x480, where 8-bit RGB takes 900 KB).
 //
-//   std::vector<uint8_t> rgb(width * height * 3);   // row after row, R G B
-//   bool ok = write_png_rgb("screen.png", width, height, rgb.data());
+//   std::vector<uint8_t> indices(width * height);   // row after row
+//   PngColour palette[16] = {...};
+//   bool ok = write_png_palette16("screen.png", width, height, indices.data(), palette);
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// Writes the image (8 bits per channel, no alpha). False when the file
-// cannot be created or written, or the size is not a valid image size.
-bool write_png_rgb(const std::string& path, int width, int height, const uint8_t* rgb);
+struct PngColour {
+  uint8_t r = 0;
+  uint8_t g = 0;
+  uint8_t b = 0;
+};
+
+constexpr int kPngPaletteSize = 16;
+
+// Writes the image: each pixel is the palette entry named by the low four
+// bits of its index. False when the file cannot be created or written, or
+// the size is not a valid image size.
+bool write_png_palette16(const std::string& path, int width, int height, const uint8_t* indices,
+                         const PngColour palette[kPngPaletteSize]);

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kEsc = 27;
-constexpr int kPaletteSize = 16;
 
 }  // namespace
 
@@ -109,18 +108,19 @@ void ScriptedHost::frame_changed(const uint8_t* pixels, const uint32_t* palette)
 }
 
 void ScriptedHost::snap(const std::string& file) const {
-  std::vector<uint8_t> rgb(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3, 0);
+  // Before the first frame the screen is black.
+  static const std::vector<uint8_t> kBlack(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+  PngColour palette[kPngPaletteSize] = {};
   if (pixels_ && palette_) {
-    for (size_t i = 0; i < static_cast<size_t>(kScreenWidth) * kScreenHeight; ++i) {
-      // Sixteen colours take four bits; a stray high bit cannot index past
-      // the palette.
-      uint32_t entry = palette_[pixels_[i] % kPaletteSize];
-      rgb[3 * i] = dac_level_to_channel(entry);
-      rgb[3 * i + 1] = dac_level_to_channel(entry >> 8);
-      rgb[3 * i + 2] = dac_level_to_channel(entry >> 16);
+    for (int i = 0; i < kPngPaletteSize; ++i) {
+      palette[i] = {dac_level_to_channel(palette_[i]), dac_level_to_channel(palette_[i] >> 8),
+                    dac_level_to_channel(palette_[i] >> 16)};
     }
   }
-  if (!write_png_rgb(file, kScreenWidth, kScreenHeight, rgb.data())) {
+  // Sixteen colours take four bits; the writer keeps only those, so a stray
+  // high bit cannot index past the palette.
+  const uint8_t* pixels = (pixels_ && palette_) ? pixels_ : kBlack.data();
+  if (!write_png_palette16(file, kScreenWidth, kScreenHeight, pixels, palette)) {
     std::fprintf(stderr, "%s: cannot write the snapshot\n", file.c_str());
   }
 }

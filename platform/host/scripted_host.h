@@ -8,7 +8,7 @@
 //   press MASK    buttons |= MASK (1 left, 2 right, 4 middle; 1..7)
 //   release MASK  buttons &= ~MASK
 //   key CODE      one console character code (0..255) waits
-//   snap FILE     the screen as last presented, as a 640x480 RGB PNG
+//   snap FILE     the screen as last presented, as a 640x480 16-colour PNG
 //
 // The program takes one script line each time it polls the pointer while
 // the pointer is shown (that is, while it waits for a click); snap lines run

@@ -1,78 +1,60 @@
 #include "tests/support/png_reader.h"
 
-#include <zlib.h>
+#include <png.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <csetjmp>
+#include <cstdio>
 
 namespace {
 
-uint32_t be32(const uint8_t* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-
-int paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
-  return pb <= pc ? b : c;
+// libpng reports a failure by jumping back to the setjmp here, so nothing in
+// this function may need a destructor; the image is filled only at the end.
+bool read_with_libpng(std::FILE* in, RgbImage* image) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_init_io(png, in);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  const int bit_depth = png_get_bit_depth(png, info);
+  const int colour_type = png_get_color_type(png, info);
+  if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) png_error(png, "interlaced");
+  // Whatever is stored becomes 8-bit RGB.
+  png_set_palette_to_rgb(png);
+  png_set_expand_gray_1_2_4_to_8(png);
+  png_set_gray_to_rgb(png);
+  png_set_strip_16(png);
+  png_set_strip_alpha(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != width * 3) png_error(png, "not RGB after expansion");
+  image->rgb.resize(static_cast<size_t>(width) * height * 3);
+  for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, image->rgb.data() + y * width * 3, nullptr);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  image->width = static_cast<int>(width);
+  image->height = static_cast<int>(height);
+  image->bit_depth = bit_depth;
+  image->colour_type = colour_type;
+  return true;
 }
 
 }  // namespace
 
 bool read_png_rgb(const std::string& path, RgbImage* image) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-  if (file.size() < 8 || std::memcmp(file.data(), kSignature, 8) != 0) return false;
-  std::vector<uint8_t> compressed;
-  size_t pos = 8;
-  int width = 0, height = 0;
-  while (pos + 12 <= file.size()) {
-    const uint32_t length = be32(&file[pos]);
-    if (pos + 12 + length > file.size()) return false;
-    const std::string type(reinterpret_cast<const char*>(&file[pos + 4]), 4);
-    const uint8_t* data = &file[pos + 8];
-    if (type == "IHDR") {
-      width = static_cast<int>(be32(data));
-      height = static_cast<int>(be32(data + 4));
-      if (data[8] != 8 || data[9] != 2 || data[12] != 0) return false;
-    } else if (type == "IDAT") {
-      compressed.insert(compressed.end(), data, data + length);
-    }
-    pos += 12 + length;
-  }
-  if (width <= 0 || height <= 0) return false;
-  const size_t stride = static_cast<size_t>(width) * 3;
-  std::vector<uint8_t> raw((stride + 1) * height);
-  uLongf raw_size = raw.size();
-  if (uncompress(raw.data(), &raw_size, compressed.data(), compressed.size()) != Z_OK || raw_size != raw.size())
-    return false;
-  image->width = width;
-  image->height = height;
-  image->rgb.assign(stride * height, 0);
-  for (int y = 0; y < height; y++) {
-    const uint8_t filter = raw[y * (stride + 1)];
-    const uint8_t* src = &raw[y * (stride + 1) + 1];
-    uint8_t* dst = &image->rgb[y * stride];
-    const uint8_t* up = y > 0 ? &image->rgb[(y - 1) * stride] : nullptr;
-    for (size_t i = 0; i < stride; i++) {
-      const int a = i >= 3 ? dst[i - 3] : 0;
-      const int b = up ? up[i] : 0;
-      const int c = (up && i >= 3) ? up[i - 3] : 0;
-      int v = src[i];
-      switch (filter) {
-        case 0: break;
-        case 1: v += a; break;
-        case 2: v += b; break;
-        case 3: v += (a + b) / 2; break;
-        case 4: v += paeth(a, b, c); break;
-        default: return false;
-      }
-      dst[i] = static_cast<uint8_t>(v);
-    }
-  }
-  return true;
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return false;
+  RgbImage read;
+  const bool ok = read_with_libpng(in, &read);
+  std::fclose(in);
+  if (ok) *image = std::move(read);
+  return ok;
 }

@@ -1,4 +1,5 @@
-// Reads the 8-bit RGB PNG files that the scripted host writes.
+// Reads a PNG (any colour type and depth, no interlace) through libpng, as
+// the 8-bit RGB a viewer shows.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 struct RgbImage {
   int width = 0;
   int height = 0;
+  int bit_depth = 0;   // as stored in the file
+  int colour_type = 0;  // as stored: 3 is a palette image
   std::vector<uint8_t> rgb;  // width * height * 3 bytes, row after row
   uint32_t at(int x, int y) const {  // 0xRRGGBB
     const size_t i = (static_cast<size_t>(y) * width + x) * 3;
@@ -15,5 +18,5 @@ struct RgbImage {
   }
 };
 
-// False when the file is missing or not an 8-bit RGB PNG without interlace.
+// False when the file is missing or not a PNG libpng can read.
 bool read_png_rgb(const std::string& path, RgbImage* image);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/png_writer.h"
 #include "platform/host/signals.h"
+#include "tests/support/png_reader.h"
 
 namespace {
 
@@ -222,9 +222,11 @@ TEST_F(ScriptedHostTest, SnapshotShowsTheLastFrameWithSixBitLevelsScaled) {
   rgb[3 * 641] = 130;
   rgb[3 * 641 + 1] = 4;
   rgb[3 * 641 + 2] = 255;
-  std::string expected = (dir / "expected.png").string();
-  ASSERT_TRUE(write_png_rgb(expected, 640, 480, rgb.data()));
-  EXPECT_EQ(read_whole(shot), read_whole(expected));
+  RgbImage image;
+  ASSERT_TRUE(read_png_rgb(shot, &image));
+  EXPECT_EQ(image.width, 640);
+  EXPECT_EQ(image.height, 480);
+  EXPECT_EQ(image.rgb, rgb);
 }
 
 TEST_F(ScriptedHostTest, ASnapThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
