@@ -1,7 +1,10 @@
 // ogive: turns the job in OGIVE.DAT into the pass table OGIVE.OUT and shows
 // the preview. In a window when a display can be opened, else headless.
+// The command line (app/command_line.h) may name the job's folder.
 #include <memory>
 
+#include "app/command_line.h"
+#include "app/failure_notice.h"
 #include "app/program.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/host.h"
@@ -9,8 +12,12 @@
 #ifdef OGIVE_HAVE_SDL
 #include "platform/host/sdl_host.h"
 #endif
+#include "platform/host/sdl_message_box.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const CommandLine command = parse_command_line(argc, argv);
+  if (command.message_box) install_failure_notifier(show_error_message_box);
+  if (const int status = carry_out_command_line(command); status >= 0) return status;
   host_watch_signals();
   std::unique_ptr<Host> machine;
 #ifdef OGIVE_HAVE_SDL

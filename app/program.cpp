@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/failure_notice.h"
 #include "app/job_check.h"
 #include "app/program_state.h"
 #include "console/speaker.h"
@@ -109,12 +110,14 @@ int exit_path() {
 int run_ogive() {
   save_text_screen();
   if (read_job_file() != 0) {
+    notify_failure("FAILED TO OPEN DATA FILE: %s", kJobFileName);
     crt_fcloseall();
     return 1;
   }
   if (const char* reason = job_check_failure(job_params)) {
     crt_printf("INVALID JOB IN DATA FILE: %s\n", reason);
     failure_beep();
+    notify_failure("INVALID JOB IN DATA FILE: %s", reason);
     crt_fcloseall();
     return 1;
   }
@@ -124,6 +127,7 @@ int run_ogive() {
   if (io_stream == nullptr) {
     crt_printf("FAILED TO OPEN OUTPUT FILE: %s", kReportFileName);
     failure_beep();
+    notify_failure("FAILED TO OPEN OUTPUT FILE: %s", kReportFileName);
     crt_fcloseall();
     return 1;
   }

@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "platform/host/host.h"
 #include "platform/host/scripted_host.h"
 #include "platform/host/signals.h"
 
 int main(int argc, char** argv) {
+  if (const int status = take_script_options(argc, argv); status >= 0) return status;
   if (argc < 2 || argc > 3) {
     std::fprintf(stderr, "usage: ogive-script SCRIPT [LOG]\n");
     return 2;

@@ -12,8 +12,6 @@ JobParams job_params;
 
 namespace {
 
-constexpr const char* kJobFileName = "OGIVE.DAT";
-
 bool is_white(unsigned char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }

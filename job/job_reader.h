@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// The job file, in the current directory.
+inline constexpr const char* kJobFileName = "OGIVE.DAT";
+
 // Returns 0 when the file was opened and read, whatever it held; 1 when it
 // cannot be opened (after the message and the beep).
 int read_job_file();

@@ -36,6 +36,10 @@ ProgramRun run_scripted(const std::string& dir, const std::string& script) {
 
 ProgramRun run_headless(const std::string& dir) { return run_command(dir, OGIVE_BINARY_DIR "/ogive", ""); }
 
+ProgramRun run_built_program(const std::string& dir, const std::string& program, const std::string& args) {
+  return run_command(dir, OGIVE_BINARY_DIR "/" + program, args);
+}
+
 const char* const kExampleJob =
     "Lathe job for a test ogive\n"
     "STARTOFDATA\n"

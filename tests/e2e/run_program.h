@@ -21,6 +21,10 @@ ProgramRun run_scripted(const std::string& dir, const std::string& script);
 // Runs build/ogive (the desktop program) in dir with no display and no input.
 ProgramRun run_headless(const std::string& dir);
 
+// Runs build/PROGRAM with ARGS (shell words: quote what needs it) in dir,
+// with no display and no input.
+ProgramRun run_built_program(const std::string& dir, const std::string& program, const std::string& args);
+
 // The example job of the user guide, and its report.
 extern const char* const kExampleJob;
 extern const char* const kExampleReport;

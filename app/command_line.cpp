@@ -1,0 +1,152 @@
+#include "app/command_line.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/failure_notice.h"
+#include "job/job_reader.h"
+
+#ifndef OGIVE_VERSION
+#error "the build defines OGIVE_VERSION"
+#endif
+
+namespace {
+
+// The synopsis alone follows a usage error; the help adds the rest.
+constexpr const char* kSynopsis =
+    "usage: ogive [--message-box] [FOLDER | FOLDER/OGIVE.DAT]\n"
+    "       ogive --help | --version\n";
+constexpr const char* kHelp =
+    "\n"
+    "Reads the lathe job in OGIVE.DAT, writes its pass table to OGIVE.OUT and\n"
+    "shows the preview; in FOLDER when one is given, else in the current folder.\n"
+    "\n"
+    "  --message-box  also show a failure in a message box (for the desktop)\n"
+    "  -h, --help     show this text\n"
+    "  --version      show the name and the version\n";
+
+constexpr const char* kScriptSynopsis =
+    "usage: ogive-script SCRIPT [LOG]\n"
+    "       ogive-script --help | --version\n";
+constexpr const char* kScriptHelp =
+    "\n"
+    "Runs the job in OGIVE.DAT in the current folder, as ogive does, with the\n"
+    "mouse and the keys read from SCRIPT and the screen written to PNG files\n"
+    "on request; LOG gets the speaker and video mode events.\n"
+    "\n"
+    "  -h, --help     show this text\n"
+    "  --version      show the name and the version\n";
+
+CommandLine usage_error(const std::string& error) {
+  CommandLine command;
+  command.action = CommandAction::kUsageError;
+  command.error = error;
+  return command;
+}
+
+// The part of a path after its last "/".
+const char* base_name(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+}
+
+int enter_place(const std::string& place) {
+  if (place.empty()) return 0;
+  std::string error;
+  const std::string folder = folder_of_place(place, &error);
+  if (folder.empty() || chdir(folder.c_str()) != 0) {
+    if (error.empty()) error = "cannot enter " + folder + ": " + std::strerror(errno);
+    std::fprintf(stderr, "ogive: %s\n", error.c_str());
+    notify_failure("%s", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+CommandLine parse_command_line(int argc, const char* const* argv) {
+  CommandLine command;
+  bool options_end = false;
+  bool have_place = false;
+  for (int i = 1; i < argc; i++) {
+    const std::string argument = argv[i];
+    if (!options_end && argument.size() > 1 && argument[0] == '-') {
+      if (argument == "--") {
+        options_end = true;
+      } else if (argument == "--help" || argument == "-h") {
+        command.action = CommandAction::kHelp;
+        return command;  // whatever follows
+      } else if (argument == "--version") {
+        command.action = CommandAction::kVersion;
+        return command;
+      } else if (argument == "--message-box") {
+        command.message_box = true;
+      } else {
+        return usage_error("unknown option: " + argument);
+      }
+    } else if (have_place) {
+      return usage_error("surplus argument: " + argument);
+    } else {
+      command.place = argument;
+      have_place = true;
+    }
+  }
+  return command;
+}
+
+std::string folder_of_place(const std::string& place, std::string* error) {
+  struct stat info;
+  const bool exists = stat(place.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) return place;
+  const char* name = base_name(place);
+  if (std::strcmp(name, kJobFileName) == 0) {
+    // The job file itself need not exist: the run then reports it missing,
+    // as it would have in that folder.
+    return name == place.c_str() ? std::string(".") : place.substr(0, name - place.c_str());
+  }
+  *error = exists ? place + " is neither a folder nor a file named " + kJobFileName
+                  : "cannot enter " + place + ": " + std::strerror(errno);
+  return std::string();
+}
+
+int carry_out_command_line(const CommandLine& command) {
+  switch (command.action) {
+    case CommandAction::kHelp:
+      std::fputs(kSynopsis, stdout);
+      std::fputs(kHelp, stdout);
+      return 0;
+    case CommandAction::kVersion:
+      std::fputs("ogive " OGIVE_VERSION "\n", stdout);
+      return 0;
+    case CommandAction::kUsageError:
+      std::fprintf(stderr, "ogive: %s\n", command.error.c_str());
+      std::fputs(kSynopsis, stderr);
+      return 2;
+    case CommandAction::kRun:
+      break;
+  }
+  if (const int status = enter_place(command.place); status != 0) return status;
+  return -1;
+}
+
+int take_script_options(int argc, const char* const* argv) {
+  if (argc < 2 || argv[1][0] != '-' || argv[1][1] == '\0') return -1;
+  const std::string option = argv[1];
+  if (option == "--help" || option == "-h") {
+    std::fputs(kScriptSynopsis, stdout);
+    std::fputs(kScriptHelp, stdout);
+    return 0;
+  }
+  if (option == "--version") {
+    std::fputs("ogive-script " OGIVE_VERSION "\n", stdout);
+    return 0;
+  }
+  std::fprintf(stderr, "ogive-script: unknown option: %s\n", option.c_str());
+  std::fputs(kScriptSynopsis, stderr);
+  return 2;
+}
