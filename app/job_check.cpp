@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "job/job_params.h"
+#include "base/records.h"
 #include "view/view_setup.h"
 
 namespace {

@@ -8,21 +8,16 @@
 #include "app/program.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/host.h"
-#include "platform/host/signals.h"
-#ifdef OGIVE_HAVE_SDL
 #include "platform/host/sdl_host.h"
-#endif
 #include "platform/host/sdl_message_box.h"
+#include "platform/host/signals.h"
 
 int main(int argc, char** argv) {
   const CommandLine command = parse_command_line(argc, argv);
   if (command.message_box) install_failure_notifier(show_error_message_box);
   if (const int status = carry_out_command_line(command); status >= 0) return status;
   host_watch_signals();
-  std::unique_ptr<Host> machine;
-#ifdef OGIVE_HAVE_SDL
-  machine = make_desktop_host();
-#endif
+  std::unique_ptr<Host> machine = make_desktop_host();
   if (!machine) machine = make_headless_host();
   host_install(machine.get());
   const int status = run_ogive();

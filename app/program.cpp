@@ -2,19 +2,19 @@
 
 #include "app/failure_notice.h"
 #include "app/job_check.h"
-#include "app/program_state.h"
-#include "console/speaker.h"
+#include "base/colour_roles.h"
+#include "base/records.h"
+#include "console/beep.h"
 #include "console/text_screen.h"
-#include "job/job_params.h"
 #include "job/job_reader.h"
 #include "machining/pass_schedule.h"
 #include "machining/schedule_report.h"
 #include "platform/crt.h"
+#include "platform/mouse.h"
 #include "ui/mouse_access.h"
 #include "ui/overlay_menu.h"
 #include "view/draw_helpers.h"
 #include "view/scene.h"
-#include "view/view_frame.h"
 #include "view/view_setup.h"
 
 namespace {
@@ -22,12 +22,8 @@ namespace {
 constexpr const char* kReportFileName = "OGIVE.OUT";
 constexpr int16_t kReadoutRow = 2;
 constexpr int16_t kReadoutColumn = 60;
-constexpr int16_t kReadoutColour = 15;
-constexpr uint16_t kHidePointer = 2;
 
 enum class Next { kWait, kRedraw, kExit };
-
-void failure_beep() { beep(440, 100); }
 
 void show_readout() {
   print_text("               ", kReadoutRow, kReadoutColumn, kReadoutColour);
@@ -56,7 +52,7 @@ Next act_on_left_click() {
       return Next::kWait;
     case 3:
       hide_menu();
-      call_mouse_driver(kHidePointer, 0, 0, 0);
+      call_mouse_driver(kMouseHidePointer, 0, 0, 0);
       return Next::kRedraw;
     default:
       hide_menu();

@@ -2,7 +2,7 @@
 // through the general format, and as the report writes its rows.
 #include <benchmark/benchmark.h>
 
-#include "app/program_state.h"
+#include "base/records.h"
 #include "bench/alloc_counter.h"
 #include "machining/schedule_report.h"
 #include "platform/crt.h"

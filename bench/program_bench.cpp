@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include "app/program.h"
-#include "app/program_state.h"
+#include "app/program_reset.h"
+#include "base/records.h"
 #include "bench/bench_support.h"
-#include "job/job_params.h"
 #include "job/job_reader.h"
 #include "machining/pass_schedule.h"
 #include "machining/schedule_report.h"
@@ -69,7 +69,7 @@ void BM_Redraw10000Passes(benchmark::State& state) {
   setup_view();
   for (auto _ : state) {
     if (menu_visible != 0) hide_menu();
-    call_mouse_driver(2, 0, 0, 0);
+    call_mouse_driver(kMouseHidePointer, 0, 0, 0);
     draw_scene();
     write_report_header();
     run_pass_schedule();

@@ -2,15 +2,17 @@
 
 #include <cstring>
 
+#include "base/records.h"
 #include "platform/bios.h"
 #include "platform/vga.h"
-
-SavedTextScreen saved_text;
 
 namespace {
 
 constexpr int kRows = 25;
 constexpr int kRowBytes = 160;
+// The text mode's colours on the way out: green background, yellow text.
+constexpr int32_t kTextBackground = 2;
+constexpr short kTextColour = 14;
 
 uint8_t* text_row_address(uint16_t page, int row) {
   // The page number comes from the BIOS; keep the offset inside the 32 KB
@@ -39,8 +41,8 @@ void save_text_screen() {
 
 void restore_text_mode() {
   gfx_set_mode(kModeText);
-  gfx_set_background(2);
-  gfx_set_text_colour(14);
+  gfx_set_background(kTextBackground);
+  gfx_set_text_colour(kTextColour);
   gfx_clear_screen(0);
 }
 

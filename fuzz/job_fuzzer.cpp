@@ -23,20 +23,21 @@
 
 #include "app/job_check.h"
 #include "app/program.h"
-#include "app/program_state.h"
-#include "job/job_params.h"
+#include "app/program_reset.h"
+#include "base/records.h"
 #include "job/job_reader.h"
+#include "platform/crt.h"
 #include "view/view_setup.h"
 
-// A beep waits 100 ms on the millisecond clock. The fuzzer links this clock
-// in place of the real one (-Wl,--wrap): one millisecond per reading, so a
-// refused job beeps at once, with the same sequence of speaker events.
-extern "C" int32_t __wrap__Z12crt_clock_msv() {
+namespace {
+
+// A beep waits 100 ms on the millisecond clock. The fuzzer's clock moves one
+// millisecond per reading, so a refused job beeps at once, with the same
+// sequence of speaker events.
+int32_t counting_clock() {
   static uint32_t readings;
   return static_cast<int32_t>(++readings);
 }
-
-namespace {
 
 // Bounds that keep every run within a few seconds under the sanitizers (the
 // slowest job they let through, 50000 round-nosed passes, takes under a
@@ -124,6 +125,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     std::abort();
   }
   std::atexit(remove_scratch_dir);
+  crt_use_clock(counting_clock);
   // "data written to: OGIVE.OUT" on every run would drown the fuzzer's own
   // lines, which go to standard error.
   const int null_fd = open("/dev/null", O_WRONLY);

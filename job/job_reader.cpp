@@ -3,12 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/program_state.h"
-#include "console/speaker.h"
-#include "job/job_params.h"
+#include "base/records.h"
+#include "console/beep.h"
 #include "platform/crt.h"
-
-JobParams job_params;
 
 namespace {
 
@@ -123,7 +120,7 @@ int read_job_file() {
   io_stream = crt_fopen(kJobFileName, "rt");
   if (io_stream == nullptr) {
     crt_printf("FAILED TO OPEN DATA FILE: %s\n", kJobFileName);
-    beep(440, 100);
+    failure_beep();
     return 1;
   }
   char line[82];

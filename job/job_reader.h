@@ -1,5 +1,5 @@
-// The job file reader: fills JobParams from "OGIVE.DAT" in the current
-// directory. Lenient by design: lines it does not understand are skipped
+// The job file reader: fills the six job values of job_params
+// (base/records.h) from "OGIVE.DAT" in the current directory. Lenient by design: lines it does not understand are skipped
 // without a word, a missing key leaves its value at 0, no value is checked.
 #pragma once
 

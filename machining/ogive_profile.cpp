@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "job/job_params.h"
+#include "base/records.h"
 
 OgiveArc ogive_arc() {
   const JobParams& job = job_params;

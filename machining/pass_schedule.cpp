@@ -2,17 +2,12 @@
 
 #include <cstdint>
 
-#include "job/job_params.h"
+#include "base/colour_roles.h"
+#include "base/records.h"
 #include "machining/ogive_profile.h"
 #include "machining/schedule_report.h"
 #include "machining/tool_height.h"
 #include "view/draw_helpers.h"
-
-namespace {
-
-constexpr short kToolColour = 14;
-
-}  // namespace
 
 void run_pass_schedule() {
   const JobParams& job = job_params;

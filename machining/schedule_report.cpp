@@ -3,8 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/program_state.h"
-#include "job/job_params.h"
+#include "base/records.h"
 #include "platform/crt.h"
 
 void write_report_header() {

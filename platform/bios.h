@@ -8,12 +8,9 @@
 
 #include <cstdint>
 
-struct BiosRegisters {
-  uint16_t ax;
-  uint16_t bx;
-  uint16_t cx;
-  uint16_t dx;
-};
+#include "platform/pc.h"
+
+using BiosRegisters = Registers;
 
 // Service number in AH, as the BIOS takes it.
 BiosRegisters bios_video_interrupt(BiosRegisters in);

@@ -67,6 +67,13 @@ int crt_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Milliseconds since the program started, as a 32-bit signed count.
 int32_t crt_clock_ms();
 
+// For the fuzzer: a clock read in place of the steady one from now on, until
+// it is taken back with null (crt_reset leaves it in place). A beep waits
+// 100 ms on the clock; a clock that moves a millisecond per reading makes it
+// cost no real time.
+using CrtClock = int32_t (*)();
+void crt_use_clock(CrtClock clock);
+
 // Console key input without echo: is a key waiting, and read one character
 // code (waits for a key when none is waiting).
 bool crt_kbhit();

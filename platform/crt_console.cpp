@@ -15,9 +15,14 @@ using SteadyClock = std::chrono::steady_clock;
 // Set during static initialisation, i.e. when the program starts.
 SteadyClock::time_point clock_origin = SteadyClock::now();
 
+CrtClock replacement_clock = nullptr;
+
 }  // namespace
 
+void crt_use_clock(CrtClock clock) { replacement_clock = clock; }
+
 int32_t crt_clock_ms() {
+  if (replacement_clock != nullptr) return replacement_clock();
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - clock_origin);
   // A 32-bit count wraps after 24.8 days; the narrowing runs through
   // unsigned so the wrap is modular and not an overflow.

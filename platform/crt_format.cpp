@@ -1,10 +1,12 @@
-// The printf-style formatter of the crt.
+// The printf-style formatter of the crt (crt_snprintf, crt_vsnprintf, and
+// crt_format under the streams' crt_fprintf and crt_printf).
 //
 // Reals are turned into 16 significant decimal digits once (to_chars is exact
 // and fast) and every further rounding works on those digits, halves away
 // from zero. So 1.0005, which is stored a hair below the half, still gives
-// 1.001: the value the user reads decides, not its binary tail. The formatter
-// runs once per report row and allocates nothing.
+// 1.001: the value the user reads decides, not its binary tail. "%.Nf" with
+// up to four decimals takes a shorter road straight from the binary value
+// (crt_digits.h) wherever that gives the same digits. Nothing is allocated.
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
@@ -14,9 +16,13 @@
 #include <limits>
 
 #include "platform/crt.h"
+#include "platform/crt_digits.h"
 #include "platform/crt_internal.h"
 
 namespace {
+
+using crt_digits::put_digits_backwards;
+using crt_digits::scale_directly;
 
 constexpr int kSignificantDigits = 16;
 // Widths and precisions saturate here, so no field arithmetic can overflow.
@@ -197,76 +203,6 @@ void put_general(FormatOut& out, const Directive& d, const Decimal& v) {
   } else {
     put_exponent(out, d, rounded, significant - 1, !d.alt);
   }
-}
-
-// |value| times 10^precision rounded half up, for up to four decimals of a
-// value below 1e9, straight from the binary value. The product lies within
-// 2^-53 of itself of the exact one, and the 16-digit rounding moves that by
-// at most 5e-16 of itself; unless its fraction lies within 2e-15 of itself
-// of a half or a whole, rounding it half up gives the digits that the
-// decimal route gives. False when it cannot tell.
-[[gnu::always_inline]] inline bool scale_directly(double value, int precision, unsigned long long* rounded) {
-  static_assert(std::numeric_limits<double>::is_iec559, "binary64 doubles");
-  static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
-  if (precision < 0 || precision > 4 || !(std::fabs(value) < 1e9)) return false;
-  const double scaled = std::fabs(value) * kScales[precision];
-  const long long whole = static_cast<long long>(scaled);
-  const double fraction = scaled - static_cast<double>(whole);
-  const double margin = scaled * 2e-15;
-  if (value != 0 && (fraction <= margin || fraction >= 1 - margin || std::fabs(fraction - 0.5) <= margin)) {
-    return false;
-  }
-  *rounded = static_cast<unsigned long long>(whole) + (fraction >= 0.5 ? 1 : 0);
-  return true;
-}
-
-// Writes n right to left, ending just before end: `precision` digits after
-// a point (no point for 0), at least one before it. Returns the first.
-template <typename Unsigned>
-char* put_digits_backwards(char* end, Unsigned n, int precision) {
-  char* p = end;
-  for (int i = 0; i < precision; ++i) {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  }
-  if (precision > 0) *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  return p;
-}
-
-// The same for nearly every number, which fits 32 bits: divisions by
-// constants cost less there, and the digits go two a step.
-[[gnu::always_inline]] inline char* put_digits_backwards(char* end, unsigned long long n, int precision) {
-  if (n > UINT32_MAX) return put_digits_backwards<unsigned long long>(end, n, precision);
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  uint32_t rest = static_cast<uint32_t>(n);
-  char* p = end;
-  const auto put_pair = [&p](uint32_t pair) {  // pair below 100
-    p -= 2;
-    p[0] = kPairs[2 * pair];
-    p[1] = kPairs[2 * pair + 1];
-  };
-  int fraction = precision;
-  if (fraction % 2 != 0) {
-    *--p = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-    --fraction;
-  }
-  for (; fraction > 0; fraction -= 2, rest /= 100) put_pair(rest % 100);
-  if (precision > 0) *--p = '.';
-  for (; rest >= 100; rest /= 100) put_pair(rest % 100);
-  if (rest >= 10) {
-    put_pair(rest);
-  } else {
-    *--p = static_cast<char>('0' + rest);
-  }
-  return p;
 }
 
 // Room for a rounded product's digits, its point and a sign.
@@ -461,80 +397,4 @@ int crt_snprintf(char* buf, size_t size, const char* format, ...) {
   int n = crt_vsnprintf(buf, size, format, args);
   va_end(args);
   return n;
-}
-
-namespace {
-
-// How many characters put_digits_backwards writes for n and precision.
-[[gnu::always_inline]] inline size_t digits_length(unsigned long long n, int precision) {
-  size_t digits = 1;
-  for (unsigned long long bound = 10; digits < 20 && n >= bound; bound *= 10) ++digits;
-  const size_t needed = static_cast<size_t>(precision) + 1;
-  return (digits > needed ? digits : needed) + (precision > 0 ? 1 : 0);
-}
-
-// Writes the field right-aligned in `field` characters straight into buf:
-// spaces, a sign when negative, the digits; then the terminator.
-[[gnu::always_inline]] inline size_t put_direct_field(char* buf, size_t field, unsigned long long n,
-                                                      int precision, bool negative) {
-  buf[field] = 0;
-  char* p = put_digits_backwards(buf + field, n, precision);
-  if (negative) *--p = '-';
-  while (p > buf) *--p = ' ';
-  return field;
-}
-
-// The general routes, "%*.*f" and "%*ld" cut to the buffer, kept out of
-// line so that the direct ones stay small.
-[[gnu::noinline]] size_t format_fixed_generally(char* buf, size_t size, double value, int width, int precision) {
-  FormatOut out(buf, size - 1);
-  Directive d;
-  d.width = std::clamp(width, 0, kFieldLimit);
-  d.precision = std::clamp(precision, -1, kFieldLimit);
-  put_real(out, d, 'f', value);
-  buf[out.count()] = 0;
-  return out.count();
-}
-
-[[gnu::noinline]] size_t format_int_generally(char* buf, size_t size, unsigned long long magnitude, bool negative,
-                                              int width) {
-  FormatOut out(buf, size - 1);
-  Directive d;
-  d.width = std::clamp(width, 0, kFieldLimit);
-  put_integer(out, d, magnitude, sign_of(d, negative));
-  buf[out.count()] = 0;
-  return out.count();
-}
-
-}  // namespace
-
-// Both write the digits straight into the caller's buffer when the field
-// fits it: these run four times a report row.
-size_t crt_format_fixed(char* buf, size_t size, double value, int width, int precision) {
-  if (size == 0) return 0;
-  unsigned long long rounded;
-  if (scale_directly(value, precision, &rounded)) {
-    const bool negative = value < 0;
-    // Most fields are filled by their width (0.123 in "%5.3f"), which a
-    // glance at the size of the number tells.
-    static constexpr unsigned long long kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-    const int room = width - (precision > 0 ? 1 : 0) - (negative ? 1 : 0);
-    if (room > precision && room < 8 && rounded < kPowers[room] && static_cast<size_t>(width) < size) {
-      return put_direct_field(buf, static_cast<size_t>(width), rounded, precision, negative);
-    }
-    const size_t length = digits_length(rounded, precision) + (negative ? 1 : 0);
-    const size_t field = std::max(length, static_cast<size_t>(std::max(width, 0)));
-    if (field < size) return put_direct_field(buf, field, rounded, precision, negative);
-  }
-  return format_fixed_generally(buf, size, value, width, precision);
-}
-
-size_t crt_format_int(char* buf, size_t size, long value, int width) {
-  if (size == 0) return 0;
-  const bool negative = value < 0;
-  const unsigned long magnitude = negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  const size_t length = digits_length(magnitude, 0) + (negative ? 1 : 0);
-  const size_t field = std::max(length, static_cast<size_t>(std::max(width, 0)));
-  if (field < size) return put_direct_field(buf, field, magnitude, 0, negative);
-  return format_int_generally(buf, size, magnitude, negative, width);
 }

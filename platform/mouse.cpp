@@ -100,30 +100,30 @@ void set_position(const MouseRegisters& r) {
 MouseRegisters mouse_interrupt(MouseRegisters in) {
   MouseRegisters out = in;
   switch (in.ax) {
-    case 0:
+    case kMouseReset:
       reset_driver(out);
       break;
-    case 1:
+    case kMouseShowPointer:
       show_pointer();
       break;
-    case 2:
+    case kMouseHidePointer:
       hide_pointer();
       break;
-    case 3:
+    case kMouseReadPointer:
       read_pointer(out);
       break;
-    case 4:
+    case kMouseSetPosition:
       set_position(in);
       break;
-    case 7:
+    case kMouseHorizontalRange:
       mouse.range_x = range_from(in.cx, in.dx);
       clamp_position();
       break;
-    case 8:
+    case kMouseVerticalRange:
       mouse.range_y = range_from(in.cx, in.dx);
       clamp_position();
       break;
-    case 15:
+    case kMouseMotionRatio:
       mouse.ratio_x = as_signed(in.cx);
       mouse.ratio_y = as_signed(in.dx);
       break;

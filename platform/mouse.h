@@ -12,11 +12,20 @@
 
 #include <cstdint>
 
-struct MouseRegisters {
-  uint16_t ax;
-  uint16_t bx;
-  uint16_t cx;
-  uint16_t dx;
+#include "platform/pc.h"
+
+using MouseRegisters = Registers;
+
+// The functions served, by number (AX).
+enum MouseFunction : uint16_t {
+  kMouseReset = 0,
+  kMouseShowPointer = 1,
+  kMouseHidePointer = 2,
+  kMouseReadPointer = 3,
+  kMouseSetPosition = 4,
+  kMouseHorizontalRange = 7,
+  kMouseVerticalRange = 8,
+  kMouseMotionRatio = 15,
 };
 
 MouseRegisters mouse_interrupt(MouseRegisters in);

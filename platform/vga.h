@@ -16,8 +16,7 @@
 
 #include <cstdint>
 
-constexpr short kModeText = 3;      // 80-column colour text
-constexpr short kModeGraphics = 18; // 640x480, 16 colours
+#include "platform/pc.h"  // the video modes
 
 constexpr short kFigureOutline = 2;
 constexpr short kFigureFill = 3;

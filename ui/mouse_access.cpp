@@ -1,26 +1,13 @@
 #include "ui/mouse_access.h"
 
+#include "base/records.h"
 #include "platform/crt.h"
 #include "platform/mouse.h"
 #include "platform/vga.h"
-#include "view/view_frame.h"
-
-MouseRegs mouse_regs;
-ClickEvent click_event;
 
 namespace {
 
-enum MouseFunction : uint16_t {
-  kReset = 0,
-  kShowPointer = 1,
-  kReadPointer = 3,
-  kSetPosition = 4,
-  kHorizontalRange = 7,
-  kVerticalRange = 8,
-  kMotionRatio = 15,
-};
-
-void read_pointer() { call_mouse_driver(kReadPointer, 0, 0, 0); }
+void read_pointer() { call_mouse_driver(kMouseReadPointer, 0, 0, 0); }
 
 }  // namespace
 
@@ -32,17 +19,17 @@ void call_mouse_driver(uint16_t function, uint16_t bx, uint16_t cx, uint16_t dx)
 void init_mouse() {
   const uint16_t width = static_cast<uint16_t>(view_frame.pixels_x);
   const uint16_t height = static_cast<uint16_t>(view_frame.pixels_y);
-  call_mouse_driver(kReset, 0, 0, 0);
+  call_mouse_driver(kMouseReset, 0, 0, 0);
   // The ranges end at the pixel counts, not the last pixels, so the pointer
   // can stand one pixel beyond the last column and row.
-  call_mouse_driver(kHorizontalRange, 0, 0, width);
-  call_mouse_driver(kVerticalRange, 0, 0, height);
-  call_mouse_driver(kMotionRatio, 0, 8, 16);
-  call_mouse_driver(kSetPosition, 0, static_cast<uint16_t>(width / 2), static_cast<uint16_t>(height / 2));
+  call_mouse_driver(kMouseHorizontalRange, 0, 0, width);
+  call_mouse_driver(kMouseVerticalRange, 0, 0, height);
+  call_mouse_driver(kMouseMotionRatio, 0, 8, 16);
+  call_mouse_driver(kMouseSetPosition, 0, static_cast<uint16_t>(width / 2), static_cast<uint16_t>(height / 2));
 }
 
 void wait_click() {
-  call_mouse_driver(kShowPointer, 0, 0, 0);
+  call_mouse_driver(kMouseShowPointer, 0, 0, 0);
   for (;;) {
     read_pointer();
     // Other keys are read and dropped, one character code per poll.

@@ -1,12 +1,10 @@
 #include "view/draw_helpers.h"
 
+#include "base/records.h"
 #include "platform/crt.h"
 #include "platform/vga.h"
 
 namespace {
-
-// The colour a helper replaced. The helpers never nest, so one slot serves.
-int16_t saved_colour;
 
 short figure_mode(int16_t fill) { return fill == 0 ? kFigureOutline : kFigureFill; }
 

@@ -24,7 +24,3 @@ void flood_px(int16_t x, int16_t y, int16_t colour, int16_t boundary);
 void plot(double x, double y, int16_t colour);
 void plot_px(int16_t x, int16_t y, int16_t colour);
 void draw_arc(double cx, double cy, double xs, double ys, double xe, double ye, int16_t colour);
-
-// Stamps text as an opaque label with its top left corner at (x, y); the
-// centre flag centres it on x, the raise flag lifts it by half its height.
-void draw_label(const char* text, double x, double y, int16_t colour, uint8_t centre, uint8_t raise);

@@ -1,12 +1,11 @@
-// Label stamping. The library writes text only into character cells, so a
-// label is rendered in the screen's top left corner, captured as an image,
-// the corner put back as it was, and the image placed at the label's point.
+#include "view/label_stamp.h"
+
 #include <cstring>
 #include <memory>
 
+#include "base/colour_roles.h"
+#include "base/records.h"
 #include "platform/vga.h"
-#include "view/draw_helpers.h"
-#include "view/view_frame.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ void draw_label(const char* text, double x, double y, int16_t colour, uint8_t ce
   ImageBuffer corner = image_buffer(box_right, box_bottom);
   ImageBuffer label = image_buffer(box_right, box_bottom);
   gfx_get_image(0, 0, box_right, box_bottom, corner.get());
-  gfx_set_colour(0);
+  gfx_set_colour(kBackgroundColour);
   gfx_rectangle(kFigureFill, 0, 0, box_right, box_bottom);
   gfx_set_text_pos(1, 1);
   gfx_set_text_colour(colour);

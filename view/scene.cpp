@@ -2,19 +2,16 @@
 
 #include <cstring>
 
-#include "app/program_state.h"
-#include "job/job_params.h"
+#include "base/colour_roles.h"
+#include "base/records.h"
 #include "machining/ogive_profile.h"
 #include "platform/crt.h"
 #include "platform/vga.h"
 #include "view/draw_helpers.h"
-#include "view/view_frame.h"
+#include "view/label_stamp.h"
 
 namespace {
 
-constexpr int16_t kWhite = 15;
-constexpr int16_t kStockColour = 12;
-constexpr int16_t kLabelColour = 2;
 constexpr unsigned short kSolid = 0xFFFF;
 constexpr unsigned short kDotted = 0xAAAA;
 
@@ -47,8 +44,8 @@ struct OutlineChunk {
 
 // Draws what the chunk holds; its last point starts the next chunk.
 void draw_outline_chunk(OutlineChunk& chunk) {
-  draw_polyline(chunk.xs, chunk.above, chunk.count, kWhite);
-  draw_polyline(chunk.xs, chunk.below, chunk.count, kWhite);
+  draw_polyline(chunk.xs, chunk.above, chunk.count, kFrameColour);
+  draw_polyline(chunk.xs, chunk.below, chunk.count, kFrameColour);
   if (chunk.count == 0) return;
   const int last = chunk.count - 1;
   chunk.xs[0] = chunk.xs[last];
@@ -96,9 +93,9 @@ void draw_scene() {
   const JobParams& job = job_params;
   const double r = job.stock_radius;
   gfx_clear_screen(0);
-  draw_rect(v.x_left, v.y_bottom, v.x_right, v.y_top, kWhite, 0);
+  draw_rect(v.x_left, v.y_bottom, v.x_right, v.y_top, kFrameColour, 0);
   gfx_set_line_style(kDotted);
-  draw_line(v.x_left, 0, v.x_right, 0, kWhite);
+  draw_line(v.x_left, 0, v.x_right, 0, kFrameColour);
   draw_line(v.x_left, r, v.x_right, r, kStockColour);
   draw_line(v.x_left, -r, v.x_right, -r, kStockColour);
   draw_line(0, -r, 0, 1.5 * r, kStockColour);

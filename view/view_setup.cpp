@@ -2,14 +2,11 @@
 
 #include <cmath>
 
-#include "job/job_params.h"
+#include "base/colour_roles.h"
+#include "base/records.h"
 #include "platform/vga.h"
+#include "ui/menu_state.h"
 #include "ui/mouse_access.h"
-#include "ui/overlay_menu.h"
-#include "view/view_frame.h"
-
-ViewFrame view_frame;
-uint32_t palette_table[16];
 
 namespace {
 
@@ -62,7 +59,7 @@ WindowExtents fit_window(float ds, float wt, float oglength) {
 
 void init_graphics_mode() {
   gfx_set_mode(kModeGraphics);
-  gfx_set_background(0);
+  gfx_set_background(kBackgroundColour);
   VideoConfig config{};
   gfx_get_config(&config);
   gfx_set_line_style(0xFFFF);
@@ -96,7 +93,5 @@ void setup_view() {
   v.menu_top = v.y_top;
   v.menu_right = v.menu_left + v.menu_width;
   v.menu_bottom = v.menu_top - v.menu_height;
-  menu_visible = 0;
-  const int32_t size = gfx_image_size_w(v.menu_left, v.menu_top, v.menu_right, v.menu_bottom);
-  menu_save.assign(static_cast<uint16_t>(size), 0);
+  create_menu_state();
 }

@@ -18,10 +18,6 @@ struct WindowExtents {
 };
 WindowExtents fit_window(float ds, float wt, float oglength);
 
-// Palette entries 0x00BBGGRR with 6-bit levels; filled by the first of the
-// two palette operations that runs.
-extern uint32_t palette_table[16];
-
 void setup_view();
 void init_graphics_mode();
 void apply_palette();

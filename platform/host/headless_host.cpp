@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include "platform/host/signals.h"
+#include "platform/pc.h"
 
 namespace {
 
 constexpr int kStdin = 0;
-constexpr int kEsc = 27;
 
 // Kept outside the host object because exit() and the signal handler must
 // be able to put the terminal back after the host is out of reach.
@@ -106,7 +106,7 @@ bool HeadlessHost::key_waiting() {
 int HeadlessHost::read_key() {
   for (;;) {
     wait_for_input();
-    if (no_more_keys()) return kEsc;
+    if (no_more_keys()) return kEscKey;
     unsigned char byte = 0;
     ssize_t got = read(kStdin, &byte, 1);
     if (got == 1) return byte;

@@ -3,6 +3,8 @@
 // run without any input ends normally.
 #include "platform/host/host.h"
 
+#include "platform/pc.h"
+
 namespace {
 
 class QuietHost final : public Host {
@@ -13,7 +15,7 @@ class QuietHost final : public Host {
   void show_pointer(bool) override {}
   void warp_pointer(int, int) override {}
   bool key_waiting() override { return true; }
-  int read_key() override { return 27; }
+  int read_key() override { return kEscKey; }
   void speaker_on(double) override {}
   void speaker_off() override {}
 };

@@ -11,12 +11,7 @@
 #include "platform/host/dac_level.h"
 #include "platform/host/png_writer.h"
 #include "platform/host/signals.h"
-
-namespace {
-
-constexpr int kEsc = 27;
-
-}  // namespace
+#include "platform/pc.h"
 
 std::unique_ptr<ScriptedHost> ScriptedHost::open(const std::string& script_path,
                                                  const char* log_path, std::string* error) {
@@ -96,7 +91,7 @@ void ScriptedHost::warp_pointer(int x, int y) {
 bool ScriptedHost::key_waiting() { return !keys_.empty() || script_ended_ || host_interrupted(); }
 
 int ScriptedHost::read_key() {
-  if (host_interrupted() || keys_.empty()) return kEsc;
+  if (host_interrupted() || keys_.empty()) return kEscKey;
   int code = keys_.front();
   keys_.pop_front();
   return code;

@@ -28,20 +28,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
-
-struct ScriptCommand {
-  enum class Kind { kMove, kPress, kRelease, kKey, kSnap };
-  Kind kind = Kind::kMove;
-  int x = 0;           // move
-  int y = 0;           // move
-  unsigned value = 0;  // press / release mask, key code
-  std::string file;    // snap
-};
-
-// Reads a whole script. On the first bad line it returns false and sets
-// error to "NAME:LINE: what is wrong: the line".
-bool parse_script(std::istream& in, const std::string& name, std::vector<ScriptCommand>& commands,
-                  std::string& error);
+#include "platform/host/script_reader.h"
 
 class ScriptedHost : public Host {
  public:

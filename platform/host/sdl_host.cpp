@@ -19,13 +19,12 @@
 #include "platform/host/sdl_trace.h"
 #include "platform/host/sdl_x11.h"
 #include "platform/host/signals.h"
+#include "platform/pc.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kEsc = 27;
-constexpr int kModeGraphics = 18;
 constexpr int kPaletteSize = 16;
 // About one frame of a 60 Hz display: drawing shows as it grows, and a
 // million drawing operations still present only some sixty times a second.
@@ -332,7 +331,7 @@ void SdlHost::window_closed() {
   // Gone from the desktop at once, even if the program draws on for a
   // while before its next wait reads the Esc.
   if (window_ != nullptr) SDL_HideWindow(window_);
-  keys_.push_back(kEsc);
+  keys_.push_back(kEscKey);
   pointer_.release_all();
   trace_.line("close");
 }
@@ -383,13 +382,13 @@ int SdlHost::read_key() {
   bool announced = false;
   for (;;) {
     pump_events();
-    if (host_interrupted()) return kEsc;
+    if (host_interrupted()) return kEscKey;
     if (!keys_.empty()) {
       const int code = keys_.front();
       keys_.pop_front();
       return code;
     }
-    if (input_ended()) return kEsc;
+    if (input_ended()) return kEscKey;
     if (!announced) {
       present_if_changed("waiting");
       trace_.line("wait");

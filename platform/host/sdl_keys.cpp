@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/pc.h"
+
 namespace {
 
 struct KeyCode {
@@ -12,7 +14,7 @@ struct KeyCode {
 };
 
 constexpr KeyCode kKeys[] = {
-    {SDLK_ESCAPE, 27},      {SDLK_RETURN, 13},      {SDLK_KP_ENTER, 13},   {SDLK_BACKSPACE, 8},
+    {SDLK_ESCAPE, kEscKey},      {SDLK_RETURN, 13},      {SDLK_KP_ENTER, 13},   {SDLK_BACKSPACE, 8},
     {SDLK_TAB, 9},          {SDLK_F1, 0, 0x3B},     {SDLK_F2, 0, 0x3C},    {SDLK_F3, 0, 0x3D},
     {SDLK_F4, 0, 0x3E},     {SDLK_F5, 0, 0x3F},     {SDLK_F6, 0, 0x40},    {SDLK_F7, 0, 0x41},
     {SDLK_F8, 0, 0x42},     {SDLK_F9, 0, 0x43},     {SDLK_F10, 0, 0x44},   {SDLK_UP, 0, 0x48},

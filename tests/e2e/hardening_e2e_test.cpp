@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/program_state.h"
+#include "app/program_reset.h"
 #include "platform/vga.h"
 #include "tests/e2e/run_program.h"
 #include "tests/support/test_support.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "app/program_reset.h"
 #include "platform/crt.h"
 #include "platform/vga.h"
 #include "tests/e2e/run_program.h"

@@ -8,8 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/program_state.h"
-#include "job/job_params.h"
+#include "app/program_reset.h"
+#include "base/records.h"
+#include "platform/pc.h"
 
 ScratchDir::ScratchDir() {
   previous_ = std::filesystem::current_path().string();
@@ -79,7 +80,7 @@ PointerState FakeHost::poll_pointer(bool waiting) {
     } else {
       // Nothing more to do: let go of the buttons and end the wait as Esc.
       current.buttons = 0;
-      if (keys.empty()) keys.push_back(27);
+      if (keys.empty()) keys.push_back(kEscKey);
     }
   }
   return current;
@@ -94,7 +95,7 @@ void FakeHost::warp_pointer(int x, int y) {
 }
 
 int FakeHost::read_key() {
-  if (keys.empty()) return 27;
+  if (keys.empty()) return kEscKey;
   const int key = keys.front();
   keys.pop_front();
   return key;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/job_check.h"
-#include "job/job_params.h"
+#include "base/records.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "job/job_params.h"
+#include "base/records.h"
 #include "job/job_reader.h"
 #include "tests/support/test_support.h"
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "job/job_params.h"
+#include "base/records.h"
 #include "platform/vga.h"
 #include "tests/support/test_support.h"
 #include "view/draw_helpers.h"
-#include "view/view_frame.h"
+#include "view/label_stamp.h"
 #include "view/view_setup.h"
 
 namespace {

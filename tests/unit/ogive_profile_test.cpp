@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "job/job_params.h"
+#include "base/records.h"
 #include "machining/ogive_profile.h"
 #include "tests/support/test_support.h"
 

@@ -3,14 +3,13 @@
 #include <cstring>
 #include <vector>
 
-#include "job/job_params.h"
+#include "base/records.h"
 #include "platform/mouse.h"
 #include "platform/vga.h"
 #include "tests/support/test_support.h"
 #include "ui/mouse_access.h"
 #include "ui/overlay_menu.h"
 #include "view/draw_helpers.h"
-#include "view/view_frame.h"
 #include "view/view_setup.h"
 
 namespace {

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "app/program_state.h"
-#include "job/job_params.h"
+#include "base/records.h"
 #include "machining/pass_schedule.h"
 #include "machining/schedule_report.h"
 #include "platform/crt.h"

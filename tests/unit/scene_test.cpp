@@ -8,13 +8,12 @@
 #include <cstring>
 #include <vector>
 
-#include "job/job_params.h"
+#include "base/records.h"
 #include "machining/ogive_profile.h"
 #include "platform/vga.h"
 #include "tests/support/test_support.h"
 #include "view/draw_helpers.h"
 #include "view/scene.h"
-#include "view/view_frame.h"
 #include "view/view_setup.h"
 
 namespace {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "console/speaker.h"
+#include "console/beep.h"
+#include "console/delay.h"
+#include "console/keyboard_flags.h"
+#include "console/prompt_key.h"
 #include "platform/crt.h"
 #include "platform/ports.h"
 #include "tests/support/test_support.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "job/job_params.h"
+#include "base/records.h"
 #include "machining/ogive_profile.h"
 #include "machining/tool_height.h"
 #include "tests/support/test_support.h"

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "job/job_params.h"
+#include "base/records.h"
 #include "platform/vga.h"
 #include "tests/support/test_support.h"
 #include "ui/overlay_menu.h"
-#include "view/view_frame.h"
 #include "view/view_setup.h"
 
 namespace {

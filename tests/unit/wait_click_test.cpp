@@ -2,11 +2,11 @@
 
 #include <initializer_list>
 
+#include "base/records.h"
 #include "platform/mouse.h"
 #include "platform/vga.h"
 #include "tests/support/test_support.h"
 #include "ui/mouse_access.h"
-#include "view/view_frame.h"
 
 namespace {
 

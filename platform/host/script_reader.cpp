@@ -1,4 +1,4 @@
-// scripted_script: the script reader of the scripted host.
+// script_reader: the script reader of the scripted host.
 //
 // The whole script is read before the run starts, so a mistake on the last
 // line is reported at once and not after the program has half run.
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/scripted_host.h"
+#include "platform/host/script_reader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/speaker.h"
+#include "console/beep.h"
 
 #include "platform/crt.h"
 #include "platform/ports.h"
@@ -33,26 +33,4 @@ void beep(int16_t hz, int32_t ms) {
   port_out(kSpeakerPort, static_cast<uint8_t>(port_in(kSpeakerPort) & ~kSpeakerBits));
 }
 
-void delay_ms(int32_t ms) {
-  if (ms == 0) return;
-  const int32_t end = static_cast<int32_t>(static_cast<uint32_t>(crt_clock_ms()) + static_cast<uint32_t>(ms));
-  while (crt_clock_ms() < end) {
-  }
-}
-
-void set_keyboard_flags(uint16_t mask) {
-  constexpr uint16_t kFlagSegment = 0x40;
-  constexpr uint16_t kFlagOffset = 0x17;
-  const uint8_t low = static_cast<uint8_t>(mask & 0xFF);
-  const uint8_t flags = bios_data_read(kFlagSegment, kFlagOffset);
-  const uint8_t updated = low > 0x40 ? static_cast<uint8_t>(flags & low) : static_cast<uint8_t>(flags | low);
-  bios_data_write(kFlagSegment, kFlagOffset, updated);
-}
-
-int prompt_key(const char* prompt) {
-  crt_printf("%s", prompt);
-  const int key = static_cast<signed char>(static_cast<unsigned char>(crt_getch()));
-  crt_printf("\n");
-  if (key >= 'A' && key <= 'Z') return key + 0x20;
-  return key;
-}
+void failure_beep() { beep(kFailureBeepHz, kFailureBeepMs); }

@@ -1,0 +1,78 @@
+// The report's field writer: one "%*.*f" or "%*ld" field without a format
+// string. A report row is four such fields, and a fine job writes a million
+// rows, so the digits go straight into the caller's buffer whenever the
+// field fits it; everything else takes the formatter's general route.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/crt.h"
+#include "platform/crt_digits.h"
+
+using crt_digits::put_digits_backwards;
+using crt_digits::scale_directly;
+
+namespace {
+
+// How many characters put_digits_backwards writes for n and precision.
+[[gnu::always_inline]] inline size_t digits_length(unsigned long long n, int precision) {
+  size_t digits = 1;
+  for (unsigned long long bound = 10; digits < 20 && n >= bound; bound *= 10) ++digits;
+  const size_t needed = static_cast<size_t>(precision) + 1;
+  return (digits > needed ? digits : needed) + (precision > 0 ? 1 : 0);
+}
+
+// Writes the field right-aligned in `field` characters straight into buf:
+// spaces, a sign when negative, the digits; then the terminator.
+[[gnu::always_inline]] inline size_t put_direct_field(char* buf, size_t field, unsigned long long n,
+                                                      int precision, bool negative) {
+  buf[field] = 0;
+  char* p = put_digits_backwards(buf + field, n, precision);
+  if (negative) *--p = '-';
+  while (p > buf) *--p = ' ';
+  return field;
+}
+
+// The general route, the format cut to the buffer, kept out of line so
+// that the direct ones stay small. The widths of the callers are never
+// negative; one that were would count as 0, not as a left-aligned field.
+[[gnu::noinline]] size_t format_fixed_generally(char* buf, size_t size, double value, int width, int precision) {
+  return static_cast<size_t>(crt_snprintf(buf, size, "%*.*f", std::max(width, 0), precision, value));
+}
+
+[[gnu::noinline]] size_t format_int_generally(char* buf, size_t size, long value, int width) {
+  return static_cast<size_t>(crt_snprintf(buf, size, "%*ld", std::max(width, 0), value));
+}
+
+}  // namespace
+
+// Both write the digits straight into the caller's buffer when the field
+// fits it: these run four times a report row.
+size_t crt_format_fixed(char* buf, size_t size, double value, int width, int precision) {
+  if (size == 0) return 0;
+  unsigned long long rounded;
+  if (scale_directly(value, precision, &rounded)) {
+    const bool negative = value < 0;
+    // Most fields are filled by their width (0.123 in "%5.3f"), which a
+    // glance at the size of the number tells.
+    static constexpr unsigned long long kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    const int room = width - (precision > 0 ? 1 : 0) - (negative ? 1 : 0);
+    if (room > precision && room < 8 && rounded < kPowers[room] && static_cast<size_t>(width) < size) {
+      return put_direct_field(buf, static_cast<size_t>(width), rounded, precision, negative);
+    }
+    const size_t length = digits_length(rounded, precision) + (negative ? 1 : 0);
+    const size_t field = std::max(length, static_cast<size_t>(std::max(width, 0)));
+    if (field < size) return put_direct_field(buf, field, rounded, precision, negative);
+  }
+  return format_fixed_generally(buf, size, value, width, precision);
+}
+
+size_t crt_format_int(char* buf, size_t size, long value, int width) {
+  if (size == 0) return 0;
+  const bool negative = value < 0;
+  const unsigned long magnitude = negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  const size_t length = digits_length(magnitude, 0) + (negative ? 1 : 0);
+  const size_t field = std::max(length, static_cast<size_t>(std::max(width, 0)));
+  if (field < size) return put_direct_field(buf, field, magnitude, 0, negative);
+  return format_int_generally(buf, size, value, width);
+}
