@@ -72,9 +72,7 @@ bool HeadlessHost::no_more_keys() const {
 // one arriving just before the sleep cannot be missed.
 void HeadlessHost::wait_for_input() {
   sigset_t watched, before;
-  sigemptyset(&watched);
-  sigaddset(&watched, SIGINT);
-  sigaddset(&watched, SIGTERM);
+  host_end_signals(&watched);
   pthread_sigmask(SIG_BLOCK, &watched, &before);
   while (!no_more_keys()) {
     pollfd input{kStdin, POLLIN, 0};

@@ -3,7 +3,7 @@
 // Nothing is shown and nothing sounds. Keys come from the terminal when
 // standard input is one; the terminal is then raw and silent (Ctrl-C still
 // signals) while the host lives, and is put back on every way out: the
-// destructor, exit() and SIGINT / SIGTERM. When standard input is not a
+// destructor, exit() and the end-of-run signals. When standard input is not a
 // terminal there is no input at all: a key always waits and it is Esc, so
 // the first wait of the program ends the run normally.
 //

@@ -1,4 +1,4 @@
-// signals: the SIGINT / SIGTERM handlers shared by the hosts.
+// signals: the handlers for the end-of-run signals, shared by the hosts.
 #include "platform/host/signals.h"
 
 #include <atomic>
@@ -26,17 +26,23 @@ void on_signal(int) {
   errno = saved_errno;
 }
 
+// Ctrl-C, a termination request, the terminal closed or the SSH link
+// dropped (SIGHUP), Ctrl-\ (SIGQUIT): each is a request to end the run.
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 }  // namespace
+
+void host_end_signals(sigset_t* set) {
+  sigemptyset(set);
+  for (int signal : kEndSignals) sigaddset(set, signal);
+}
 
 void host_watch_signals() {
   struct sigaction action {};
   action.sa_handler = on_signal;
-  sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGINT);
-  sigaddset(&action.sa_mask, SIGTERM);
+  host_end_signals(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked read must wake up
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (int signal : kEndSignals) sigaction(signal, &action, nullptr);
 }
 
 bool host_interrupted() { return interrupted != 0; }

@@ -1,4 +1,5 @@
-// signals: Ctrl-C and termination requests become an orderly end of the run.
+// signals: Ctrl-C, termination requests, a hang-up and Ctrl-\ become an
+// orderly end of the run.
 //
 // The handlers only note that a request came; the hosts then report an Esc
 // waiting, so the program leaves through its normal exit path and still
@@ -6,12 +7,18 @@
 // with EINTR, because the handlers are installed without SA_RESTART.
 #pragma once
 
+#include <csignal>
+
 #include <termios.h>
 
-// Installs the SIGINT and SIGTERM handlers (again harmless).
+// Installs the handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT (again
+// harmless).
 void host_watch_signals();
 
-// True once SIGINT or SIGTERM arrived.
+// Those four signals as a set, for a host that blocks them around a sleep.
+void host_end_signals(sigset_t* set);
+
+// True once one of them arrived.
 bool host_interrupted();
 
 // A terminal the host has put into raw mode is put back by the handler

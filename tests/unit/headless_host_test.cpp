@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -44,20 +45,18 @@ class StdinReplaced {
 class SignalHandlersKept {
  public:
   SignalHandlersKept() {
-    sigaction(SIGINT, nullptr, &interrupt_);
-    sigaction(SIGTERM, nullptr, &terminate_);
+    for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], nullptr, &kept_[i]);
   }
   ~SignalHandlersKept() {
-    sigaction(SIGINT, &interrupt_, nullptr);
-    sigaction(SIGTERM, &terminate_, nullptr);
+    for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &kept_[i], nullptr);
     host_clear_interrupted();
   }
   SignalHandlersKept(const SignalHandlersKept&) = delete;
   SignalHandlersKept& operator=(const SignalHandlersKept&) = delete;
 
  private:
-  struct sigaction interrupt_ {};
-  struct sigaction terminate_ {};
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  struct sigaction kept_[std::size(kSignals)] {};
 };
 
 double cpu_seconds() {

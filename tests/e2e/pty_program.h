@@ -1,0 +1,76 @@
+// The built program run on a pseudo-terminal, as from a user's terminal
+// window or an SSH session: the test plays the terminal. It reads what the
+// program writes, types bytes, resizes the window, sends signals or hangs
+// up, and reads the terminal's settings before and after.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct PtySize {
+  unsigned short cols = 80;
+  unsigned short rows = 24;
+  unsigned short width_px = 0;  // 0: the terminal does not say
+  unsigned short height_px = 0;
+};
+
+class PtyProgram {
+ public:
+  // Starts `program` in `dir` on a new pseudo-terminal of `size`, without a
+  // display, with `env` (NAME=VALUE each) added to the environment.
+  PtyProgram(const std::string& dir, const std::string& program, const std::vector<std::string>& env,
+             PtySize size = {});
+  ~PtyProgram();  // a program still running is killed
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  // Called with each piece the program writes, so a test can answer the
+  // program's questions as a terminal would.
+  std::function<void(const std::string& piece)> answer;
+
+  pid_t pid() const { return pid_; }
+  // Every byte the program wrote to the terminal so far.
+  const std::string& output() const { return output_; }
+  // The terminal's settings as `stty -a` shows them (taken from the
+  // program's terminal, also after it ended).
+  termios settings() const;
+
+  // Reads what the program writes for about ms milliseconds.
+  void pump(int ms);
+  // Reads until ready() holds; false after timeout_ms.
+  bool wait_for(const std::function<bool()>& ready, int timeout_ms);
+  // Reads until the output from byte `from` on holds `text`.
+  bool wait_output(const std::string& text, int timeout_ms, size_t from = 0);
+  // Reads until the program sleeps, waiting for input, with nothing more
+  // to write for a while.
+  bool wait_sleeping(int timeout_ms);
+
+  void type(const std::string& bytes);
+  void resize(PtySize size);
+  void signal(int number);
+  // The terminal goes away, as when its window is closed or the link drops.
+  void hang_up();
+
+  // Waits for the program to end: its exit status, 128 + the signal that
+  // killed it, or -1 if it did not end in time (it is then killed).
+  int wait_exit(int timeout_ms);
+
+ private:
+  bool read_some(int timeout_ms);
+  char process_state() const;
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  // Held open by the test too, so that what the program wrote just before
+  // it ended can still be read.
+  int slave_ = -1;
+  std::string output_;
+  int status_ = -1;
+};
+
+// Two sets of terminal settings are the same in every field stty shows.
+bool same_settings(const termios& a, const termios& b);
