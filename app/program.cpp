@@ -80,13 +80,6 @@ Next act_on_click() {
   }
 }
 
-void redraw() {
-  draw_scene();
-  write_report_header();
-  run_pass_schedule();
-  show_menu();
-}
-
 // The report is closed before the closing message, so that a report that
 // could not be written is never announced as written.
 int exit_path() {
@@ -103,6 +96,17 @@ int exit_path() {
 
 }  // namespace
 
+float ogive_caliber(float oglength, float ogdiam) {
+  return static_cast<float>(static_cast<long double>(oglength) / ogdiam);
+}
+
+void redraw() {
+  draw_scene();
+  write_report_header();
+  run_pass_schedule();
+  show_menu();
+}
+
 int run_ogive() {
   save_text_screen();
   if (read_job_file() != 0) {
@@ -117,8 +121,7 @@ int run_ogive() {
     crt_fcloseall();
     return 1;
   }
-  job_params.ogive_caliber =
-      static_cast<float>(static_cast<long double>(job_params.oglength) / job_params.ogdiam);
+  job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
   io_stream = crt_fopen(kReportFileName, "wt");
   if (io_stream == nullptr) {
     crt_printf("FAILED TO OPEN OUTPUT FILE: %s", kReportFileName);

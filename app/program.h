@@ -5,3 +5,14 @@
 // status: 0 after the exit path, 1 when the job file cannot be opened, the job
 // cannot be computed, or the report cannot be created or written.
 int run_ogive();
+
+// The steps of run_ogive that the benchmarks time on their own.
+
+// The ogive's caliber, length over base diameter, as the driver stores it
+// once the job is read.
+float ogive_caliber(float oglength, float ogdiam);
+
+// One picture and one copy of the pass table: the scene, the report header,
+// the passes (drawn and written), then the menu. The start and every
+// "Redraw" run it.
+void redraw();

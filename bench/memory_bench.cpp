@@ -15,7 +15,6 @@
 #include <fstream>
 #include <string>
 
-#include "bench/bench_support.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -7,12 +7,10 @@
 #include "app/program.h"
 #include "app/program_reset.h"
 #include "base/records.h"
-#include "bench/bench_support.h"
 #include "job/job_reader.h"
-#include "machining/pass_schedule.h"
-#include "machining/schedule_report.h"
 #include "platform/crt.h"
 #include "platform/mouse.h"
+#include "tests/support/output_capture.h"
 #include "tests/support/test_support.h"
 #include "ui/mouse_access.h"
 #include "ui/overlay_menu.h"
@@ -27,7 +25,8 @@ void BM_MillionPassJob(benchmark::State& state) {
   const int toolt = static_cast<int>(state.range(0));
   ScratchDir dir;
   write_file("OGIVE.DAT", job_file("1", std::to_string(toolt), "0.1", "1e-6", "0.75", "1"));
-  QuietStdout quiet;
+  // The closing line would otherwise land among the figures.
+  OutputCapture quiet({STDOUT_FILENO});
   for (auto _ : state) {
     // Each run starts as the first one does, with no report to empty.
     state.PauseTiming();
@@ -47,8 +46,7 @@ void BM_SceneOfMillionPassJob(benchmark::State& state) {
   write_file("OGIVE.DAT", job_file("1", "1", "0.1", "1e-6", "0.75", "1"));
   reset_program_state();
   read_job_file();
-  job_params.ogive_caliber =
-      static_cast<float>(static_cast<long double>(job_params.oglength) / job_params.ogdiam);
+  job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
   setup_view();
   for (auto _ : state) draw_scene();
   reset_program_state();
@@ -63,17 +61,15 @@ void BM_Redraw10000Passes(benchmark::State& state) {
   write_file("OGIVE.DAT", job_file("1", std::to_string(toolt), "0.1", "1e-4", "0.75", "1"));
   reset_program_state();
   read_job_file();
-  job_params.ogive_caliber =
-      static_cast<float>(static_cast<long double>(job_params.oglength) / job_params.ogdiam);
+  job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
   io_stream = crt_fopen("/dev/null", "wt");
   setup_view();
   for (auto _ : state) {
+    // As a click on "Redraw" does: the menu and the pointer go, then the
+    // driver's redraw.
     if (menu_visible != 0) hide_menu();
     call_mouse_driver(kMouseHidePointer, 0, 0, 0);
-    draw_scene();
-    write_report_header();
-    run_pass_schedule();
-    show_menu();
+    redraw();
   }
   crt_fcloseall();
   reset_program_state();

@@ -3,11 +3,13 @@
 // The devices in platform/ (crt, vga, mouse, ports) are the only callers. A
 // host presents the framebuffer, supplies the pointer, buttons and keys,
 // sounds the speaker and follows the video mode. One host is installed per
-// run with host_install(); without one a quiet host is used that has no
-// input at all (every key wait reads Esc).
+// run with host_install(); without one the quiet host below is used, which
+// has no input at all (every key wait reads Esc).
 #pragma once
 
 #include <cstdint>
+
+#include "platform/pc.h"
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
@@ -49,6 +51,23 @@ class Host {
   // The PC speaker: a square wave at hz, or silence.
   virtual void speaker_on(double hz) = 0;
   virtual void speaker_off() = 0;
+};
+
+// The host used when none is installed: no screen, no sound, no pointer
+// movement, and every key wait reads Esc, so a run without any input ends
+// normally. A host that needs only a few of the calls (a test's, say)
+// derives from it and overrides just those.
+class QuietHost : public Host {
+ public:
+  void set_mode(int) override {}
+  void frame_changed(const uint8_t*, const uint32_t*) override {}
+  PointerState poll_pointer(bool) override { return PointerState{}; }
+  void show_pointer(bool) override {}
+  void warp_pointer(int, int) override {}
+  bool key_waiting() override { return true; }
+  int read_key() override { return kEscKey; }
+  void speaker_on(double) override {}
+  void speaker_off() override {}
 };
 
 // Installs the host for the rest of the run (null: the quiet host). The

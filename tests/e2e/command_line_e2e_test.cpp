@@ -8,7 +8,8 @@
 
 #include <string>
 
-#include "tests/e2e/run_program.h"
+#include "tests/support/report_oracle.h"
+#include "tests/support/run_program.h"
 #include "tests/support/test_support.h"
 
 namespace {

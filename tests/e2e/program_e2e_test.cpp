@@ -5,22 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/program_reset.h"
-#include "platform/crt.h"
-#include "platform/vga.h"
-#include "tests/e2e/run_program.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/readout_oracle.h"
+#include "tests/support/report_oracle.h"
+#include "tests/support/run_program.h"
 #include "tests/support/test_support.h"
-#include "view/draw_helpers.h"
-#include "view/view_setup.h"
 
 namespace {
 
 const std::string kDataWritten = "data written to: OGIVE.OUT\r\n";
-
-std::string click(int x, int y, int mask) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress " + std::to_string(mask) +
-         "\nrelease " + std::to_string(mask) + "\n";
-}
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -47,10 +40,10 @@ TEST_F(ProgramTest, EveryWayOutEndsTheRunNormally) {
     std::string script;
   } ways[] = {
       {"Esc with the menu shown", "key 27\n"},
-      {"Esc with the menu hidden", click(400, 300, 2) + "key 27\n"},
-      {"both buttons at once", click(400, 300, 3)},
+      {"Esc with the menu hidden", script_click(400, 300, 2) + "key 27\n"},
+      {"both buttons at once", script_click(400, 300, 3)},
       {"left, then right added", "move 400 300\npress 1\npress 2\nrelease 3\n"},
-      {"the menu's first line", click(10, 5, 1)},
+      {"the menu's first line", script_click(10, 5, 1)},
   };
   for (const auto& way : ways) {
     // A middle click after the way out would beep if the run went on.
@@ -67,7 +60,7 @@ TEST_F(ProgramTest, EveryWayOutEndsTheRunNormally) {
 }
 
 TEST_F(ProgramTest, TwoRedrawsLeaveThreeCopiesAndTheMenuShown) {
-  const ProgramRun r = run(kExampleJob, click(10, 40, 1) + click(10, 40, 1) + "snap after.png\nkey 27\n");
+  const ProgramRun r = run(kExampleJob, script_click(10, 40, 1) + script_click(10, 40, 1) + "snap after.png\nkey 27\n");
   EXPECT_EQ(r.status, 0);
   const std::string one = dos_lines(kExampleReport);
   EXPECT_EQ(report(), one + one + one);
@@ -120,21 +113,7 @@ TEST_F(ProgramTest, JobsThatCannotBeComputedAreRefusedAndTheLastReportSurvives) 
 }
 
 TEST_F(ProgramTest, ReportsOfOtherJobs) {
-  const std::string head_round = "stock diameter = 1.000\n"
-                                 "tool diameter = 0.100\n"
-                                 "axial cutting increment = 0.100\n"
-                                 "ogive diameter = 0.750\n"
-                                 "ogive length = -1.000\n"
-                                 "ogive caliber = -1.333\n"
-                                 "\n"
-                                 "start with left side of tool against end of stock\n"
-                                 "\n"
-                                 "c=compound rest setting (axial feed)\n"
-                                 "d=diameter of resulting cut\n"
-                                 "doc=depth of cut\n"
-                                 "\n"
-                                 "   i       c       d     doc\n"
-                                 "\n";
+  const std::string head_round = report_header(false, "1.000", "0.100", "0.100", "0.750", "-1.000", "-1.333");
   // No passes: the header alone.
   ProgramRun r = run(job_file("1.0", "0", "0.1", "0.1", "0.75", "-1.0"), "key 27\n");
   EXPECT_EQ(r.status, 0);
@@ -150,42 +129,23 @@ TEST_F(ProgramTest, ReportsOfOtherJobs) {
   EXPECT_NE(report().find("\r\n  17   1.000   0.750   0.125\r\n"), std::string::npos);
 }
 
-// The pixels of the readout cells in a snapshot, against the same text drawn
-// by the library here.
-void expect_readout(const RgbImage& shot, const std::string& text) {
-  reset_program_state();
-  gfx_set_mode(kModeGraphics);
-  apply_palette();
-  print_text("               ", 2, 60, 15);
-  print_text(text.c_str(), 2, 60, 15);
-  for (int y = 16; y < 32; y++) {
-    for (int x = 59 * 8; x < 74 * 8; x++) {
-      ASSERT_EQ(shot.at(x, y), standard_rgb(vga_pixels()[y * 640 + x])) << text << " at " << x << "," << y;
-    }
-  }
-}
+// The pixels of the readout cells in a snapshot of the example job.
+void expect_readout(const RgbImage& shot, const std::string& text) { expect_readout_cells(shot, {text}); }
 
-std::string readout_of(int px, int py) {
-  const WindowExtents w = fit_window(1.0f, 0.1f, 1.0f);
-  gfx_set_window(1, w.x_left, w.y_bottom, w.x_right, w.y_top);
-  const WindowPoint p = gfx_pixel_to_window(static_cast<short>(px), static_cast<short>(py));
-  char text[80];
-  crt_snprintf(text, sizeof text, "%+6.3f,%+6.3f", p.x, p.y);
-  return text;
-}
+std::string readout_of(int px, int py) { return readout_text(px, py, 1.0f, 0.1f, 1.0f); }
 
 TEST_F(ProgramTest, LeftClickShowsTheCoordinatesAtRowTwoColumnSixty) {
   const std::string expected = readout_of(400, 200);
   EXPECT_EQ(expected.size(), 13u);
-  const ProgramRun r = run(kExampleJob, click(400, 200, 1) + "snap readout.png\nkey 27\n");
+  const ProgramRun r = run(kExampleJob, script_click(400, 200, 1) + "snap readout.png\nkey 27\n");
   EXPECT_EQ(r.status, 0);
   expect_readout(load_snapshot("readout.png"), expected);
 }
 
 TEST_F(ProgramTest, RightButtonTogglesTheMenuOverAnUnchangedPicture) {
   const ProgramRun r =
-      run(kExampleJob, "snap shown.png\n" + click(400, 300, 2) + "snap hidden.png\n" + click(400, 300, 2) +
-                           "snap again.png\n" + click(300, 300, 4) + "snap middle.png\nkey 27\n");
+      run(kExampleJob, "snap shown.png\n" + script_click(400, 300, 2) + "snap hidden.png\n" + script_click(400, 300, 2) +
+                           "snap again.png\n" + script_click(300, 300, 4) + "snap middle.png\nkey 27\n");
   EXPECT_EQ(r.status, 0);
   const RgbImage shown = load_snapshot("shown.png");
   const RgbImage hidden = load_snapshot("hidden.png");
@@ -207,10 +167,10 @@ TEST_F(ProgramTest, RightButtonTogglesTheMenuOverAnUnchangedPicture) {
 TEST_F(ProgramTest, MenuClicksAtItsEdgesAndBelowIt) {
   // (159, 47) lies on the menu at row 3: "Redraw". (161, 20) lies right of
   // it and gets a readout; the menu stays.
-  ProgramRun r = run(kExampleJob, click(159, 47, 1) + "key 27\n");
+  ProgramRun r = run(kExampleJob, script_click(159, 47, 1) + "key 27\n");
   const std::string one = dos_lines(kExampleReport);
   EXPECT_EQ(report(), one + one);
-  r = run(kExampleJob, click(161, 20, 1) + "snap right.png\nkey 27\n");
+  r = run(kExampleJob, script_click(161, 20, 1) + "snap right.png\nkey 27\n");
   const RgbImage right = load_snapshot("right.png");
   expect_readout(right, readout_of(161, 20));
   EXPECT_EQ(right.at(8, 4 + 16), standard_rgb(0));  // menu box still there
@@ -220,7 +180,7 @@ TEST_F(ProgramTest, MenuClicksAtItsEdgesAndBelowIt) {
 TEST_F(ProgramTest, ClickAtTheMenuPlaceWhileItIsHiddenReadsOut) {
   // A click on row 2 hides the menu ("Toggle menu (R)"); the same click
   // again, with the menu hidden, reads out instead.
-  const ProgramRun r = run(kExampleJob, click(20, 20, 1) + "snap hidden.png\n" + click(20, 20, 1) +
+  const ProgramRun r = run(kExampleJob, script_click(20, 20, 1) + "snap hidden.png\n" + script_click(20, 20, 1) +
                                             "snap readout.png\nkey 27\n");
   EXPECT_EQ(r.status, 0);
   expect_readout(load_snapshot("readout.png"), readout_of(20, 20));
@@ -231,32 +191,13 @@ TEST_F(ProgramTest, OnlyFifteenColumnsAreBlankedBeforeAReadout) {
   // A big job gives a long readout; a click near the end face a short one,
   // which leaves the long one's tail beyond the 15th column.
   const std::string job = job_file("1000", "1", "100", "50", "750", "1000");
-  const WindowExtents w = fit_window(1000, 100, 1000);
-  gfx_set_window(1, w.x_left, w.y_bottom, w.x_right, w.y_top);
-  auto text_at = [](int px, int py) {
-    const WindowPoint p = gfx_pixel_to_window(static_cast<short>(px), static_cast<short>(py));
-    char text[80];
-    crt_snprintf(text, sizeof text, "%+6.3f,%+6.3f", p.x, p.y);
-    return std::string(text);
-  };
-  const std::string long_text = text_at(200, 100);
-  const std::string short_text = text_at(620, 240);
+  const std::string long_text = readout_text(200, 100, 1000, 100, 1000);
+  const std::string short_text = readout_text(620, 240, 1000, 100, 1000);
   ASSERT_GT(long_text.size(), 15u);
   ASSERT_LE(short_text.size(), 15u);
-  const ProgramRun r = run(job, click(200, 100, 1) + click(620, 240, 1) + "snap tail.png\nkey 27\n");
+  const ProgramRun r = run(job, script_click(200, 100, 1) + script_click(620, 240, 1) + "snap tail.png\nkey 27\n");
   EXPECT_EQ(r.status, 0);
-  const RgbImage shot = load_snapshot("tail.png");
-  reset_program_state();
-  gfx_set_mode(kModeGraphics);
-  apply_palette();
-  print_text(long_text.c_str(), 2, 60, 15);
-  print_text("               ", 2, 60, 15);
-  print_text(short_text.c_str(), 2, 60, 15);
-  for (int y = 16; y < 32; y++) {
-    for (int x = 59 * 8; x < static_cast<int>(59 + long_text.size()) * 8; x++) {
-      ASSERT_EQ(shot.at(x, y), standard_rgb(vga_pixels()[y * 640 + x])) << x << "," << y;
-    }
-  }
+  expect_readout_cells(load_snapshot("tail.png"), {long_text, short_text}, static_cast<int>(long_text.size()));
 }
 
 TEST_F(ProgramTest, RootOfANegativeNumberIsReportedAndTheRunGoesOn) {

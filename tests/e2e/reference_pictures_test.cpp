@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "platform/host/png_writer.h"
-#include "tests/e2e/run_program.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/report_oracle.h"
+#include "tests/support/run_program.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -21,11 +23,6 @@ namespace {
 const char* const kReferenceDir = OGIVE_SOURCE_DIR "/tests/reference";
 const char* const kFailureDir = OGIVE_BINARY_DIR "/tests/reference";
 const char* const kRefreshVariable = "OGIVE_REFRESH_REFERENCE_PICTURES";
-
-std::string click(int x, int y, int mask) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress " + std::to_string(mask) +
-         "\nrelease " + std::to_string(mask) + "\n";
-}
 
 struct Picture {
   const char* name;  // tests/reference/<name>.png
@@ -37,8 +34,8 @@ void PrintTo(const Picture& picture, std::ostream* out) { *out << picture.name; 
 
 const Picture kPictures[] = {
     {"example_first", kExampleJob, ""},
-    {"example_menu_hidden", kExampleJob, click(400, 300, 2)},
-    {"example_readout", kExampleJob, click(400, 200, 1)},
+    {"example_menu_hidden", kExampleJob, script_click(400, 300, 2)},
+    {"example_readout", kExampleJob, script_click(400, 200, 1)},
     {"round_nose", job_file("1.0", "0", "0.2", "0.1", "0.75", "1.0"), ""},
     // No tool width: the end face stands at the right edge, and the "x=0"
     // label above it runs off the screen.

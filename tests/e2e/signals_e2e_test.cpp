@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "tests/e2e/pty_program.h"
-#include "tests/e2e/run_program.h"
+#include "tests/support/report_oracle.h"
+#include "tests/support/run_program.h"
 #include "tests/support/test_support.h"
 
 namespace {

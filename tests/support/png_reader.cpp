@@ -58,3 +58,9 @@ bool read_png_rgb(const std::string& path, RgbImage* image) {
   if (ok) *image = std::move(read);
   return ok;
 }
+
+RgbImage load_snapshot(const std::string& path) {
+  RgbImage image;
+  read_png_rgb(path, &image);
+  return image;
+}

@@ -20,3 +20,7 @@ struct RgbImage {
 
 // False when the file is missing or not a PNG libpng can read.
 bool read_png_rgb(const std::string& path, RgbImage* image);
+
+// A snapshot the tests expect to exist: an empty image when it cannot be
+// read, which the test's size check then catches.
+RgbImage load_snapshot(const std::string& path);

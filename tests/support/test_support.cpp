@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/program.h"
 #include "app/program_reset.h"
 #include "base/records.h"
 #include "platform/pc.h"
@@ -49,7 +50,7 @@ void set_job_params(float ds, int16_t toolt, float wt, float dxd, float ogdiam, 
   job_params.dxd = dxd;
   job_params.ogdiam = ogdiam;
   job_params.oglength = oglength;
-  job_params.ogive_caliber = static_cast<float>(static_cast<long double>(oglength) / ogdiam);
+  job_params.ogive_caliber = ogive_caliber(oglength, ogdiam);
   job_params.stock_radius = static_cast<float>(static_cast<long double>(ds) * 0.5L);
 }
 

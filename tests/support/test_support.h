@@ -48,10 +48,11 @@ struct Poll {
   int key = -1;
 };
 
-// A host for unit tests: every waiting poll takes the next Poll from the
-// queue; once the queue is empty the buttons are let go and Esc waits. Keys
-// come from a queue, and speaker, mode and pointer events are recorded.
-class FakeHost : public Host {
+// A host for unit tests, on the quiet host: every waiting poll takes the
+// next Poll from the queue; once the queue is empty the buttons are let go
+// and Esc waits. Keys come from a queue (Esc when it is empty), and speaker,
+// mode and pointer events are recorded. Frames are not looked at.
+class FakeHost : public QuietHost {
  public:
   std::deque<Poll> polls;
   std::deque<int> keys;
@@ -60,7 +61,6 @@ class FakeHost : public Host {
   int waiting_polls = 0;
 
   void set_mode(int mode) override;
-  void frame_changed(const uint8_t*, const uint32_t*) override {}
   PointerState poll_pointer(bool waiting) override;
   void show_pointer(bool visible) override;
   void warp_pointer(int x, int y) override;

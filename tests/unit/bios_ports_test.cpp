@@ -109,15 +109,8 @@ TEST_F(BiosTest, GraphicsModeSetLeavesTheTextAlone) {
   EXPECT_EQ(active_page(), 2);
 }
 
-class SpeakerHost : public Host {
+class SpeakerHost : public QuietHost {
  public:
-  void set_mode(int) override {}
-  void frame_changed(const uint8_t*, const uint32_t*) override {}
-  PointerState poll_pointer(bool) override { return {}; }
-  void show_pointer(bool) override {}
-  void warp_pointer(int, int) override {}
-  bool key_waiting() override { return false; }
-  int read_key() override { return 0; }
   void speaker_on(double hz) override { tones.push_back(hz); }
   void speaker_off() override { tones.push_back(0); }
 

@@ -7,51 +7,27 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <limits>
 #include <string>
 #include <thread>
 
 #include "platform/crt.h"
 #include "platform/host/host.h"
+#include "tests/support/output_capture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
-// Runs `body` with the given descriptors (1, 2 or both) sent to one file, in
-// the order the bytes arrive; returns them.
-template <typename Body>
-std::string capture(std::initializer_list<int> fds, Body body) {
-  char name[] = "/tmp/crt_console_XXXXXX";
-  int file = mkstemp(name);
-  int saved[3] = {-1, -1, -1};
-  for (int fd : fds) {
-    saved[fd] = dup(fd);
-    dup2(file, fd);
-  }
-  body();
-  for (int fd : fds) {
-    dup2(saved[fd], fd);
-    close(saved[fd]);
-  }
-  std::string text;
-  char buf[256];
-  lseek(file, 0, SEEK_SET);
-  for (ssize_t n; (n = read(file, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-  close(file);
-  unlink(name);
-  return text;
-}
-
 TEST(CrtSqrt, NegativeArgumentGivesZeroAndAReport) {
   double result = -1;
-  std::string errors = capture({STDERR_FILENO}, [&] { result = crt_sqrt(-1e-9); });
+  std::string errors = capture_output({STDERR_FILENO}, [&] { result = crt_sqrt(-1e-9); });
   EXPECT_EQ(result, 0.0);
   EXPECT_EQ(errors, "sqrt: DOMAIN error\r\n");
 }
 
 TEST(CrtSqrt, OtherArgumentsAreQuiet) {
   double four = 0, zero = 1, negative_zero = 1, nan = 0;
-  std::string errors = capture({STDERR_FILENO}, [&] {
+  std::string errors = capture_output({STDERR_FILENO}, [&] {
     four = crt_sqrt(16.0);
     zero = crt_sqrt(0.0);
     negative_zero = crt_sqrt(-0.0);
@@ -65,7 +41,7 @@ TEST(CrtSqrt, OtherArgumentsAreQuiet) {
 }
 
 TEST(CrtSqrt, ReportInterleavesWithStandardOutput) {
-  std::string both = capture({STDOUT_FILENO, STDERR_FILENO}, [] {
+  std::string both = capture_output({STDOUT_FILENO, STDERR_FILENO}, [] {
     crt_printf("before\n");
     crt_sqrt(-2);
     crt_printf("after");
@@ -86,26 +62,8 @@ TEST(CrtClock, CountsMillisecondsFromTheReset) {
   EXPECT_LT(crt_clock_ms(), later);
 }
 
-class ScriptedKeys final : public Host {
- public:
-  std::deque<int> keys;
-  void set_mode(int) override {}
-  void frame_changed(const uint8_t*, const uint32_t*) override {}
-  PointerState poll_pointer(bool) override { return {}; }
-  void show_pointer(bool) override {}
-  void warp_pointer(int, int) override {}
-  bool key_waiting() override { return !keys.empty(); }
-  int read_key() override {
-    int k = keys.front();
-    keys.pop_front();
-    return k;
-  }
-  void speaker_on(double) override {}
-  void speaker_off() override {}
-};
-
 TEST(CrtKeys, ComeFromTheInstalledHost) {
-  ScriptedKeys keys;
+  FakeHost keys;
   keys.keys = {'a', 27};
   host_install(&keys);
   EXPECT_TRUE(crt_kbhit());

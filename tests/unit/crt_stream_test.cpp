@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/crt.h"
+#include "tests/support/output_capture.h"
 
 namespace {
 
@@ -211,33 +212,14 @@ TEST_F(CrtStream, ClosedOrWrongWayStreamsAreRefused) {
   EXPECT_EQ(crt_fgets(buf, sizeof buf, in), nullptr);
 }
 
-// Runs `print` with standard output going to a file; returns what arrived.
-template <typename Print>
-std::string capture_stdout(Print print) {
-  char name[] = "/tmp/crt_stdout_XXXXXX";
-  int fd = mkstemp(name);
-  int saved = dup(STDOUT_FILENO);
-  dup2(fd, STDOUT_FILENO);
-  print();
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  std::string text;
-  char buf[256];
-  lseek(fd, 0, SEEK_SET);
-  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-  close(fd);
-  unlink(name);
-  return text;
-}
-
 TEST(CrtPrintf, StandardOutputIsATextModeConsole) {
   int count = 0;
-  std::string shown = capture_stdout([&] { count = crt_printf("data written to: %s\n", "OGIVE.OUT"); });
+  std::string shown = capture_output({STDOUT_FILENO}, [&] { count = crt_printf("data written to: %s\n", "OGIVE.OUT"); });
   EXPECT_EQ(shown, "data written to: OGIVE.OUT\r\n");
   EXPECT_EQ(count, 27);
 
   std::string long_line(3000, 'z');
-  shown = capture_stdout([&] { count = crt_printf("%s\n%s", long_line.c_str(), "end"); });
+  shown = capture_output({STDOUT_FILENO}, [&] { count = crt_printf("%s\n%s", long_line.c_str(), "end"); });
   EXPECT_EQ(shown, long_line + "\r\nend");
   EXPECT_EQ(count, 3004);
 }

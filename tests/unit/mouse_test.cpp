@@ -12,20 +12,14 @@
 
 namespace {
 
-class PointerHost : public Host {
+class PointerHost : public QuietHost {
  public:
-  void set_mode(int) override {}
-  void frame_changed(const uint8_t*, const uint32_t*) override {}
   PointerState poll_pointer(bool waiting) override {
     polls_waiting.push_back(waiting);
     return real;
   }
   void show_pointer(bool visible) override { events.push_back(visible ? "show" : "hide"); }
   void warp_pointer(int x, int y) override { warps.emplace_back(x, y); }
-  bool key_waiting() override { return false; }
-  int read_key() override { return 0; }
-  void speaker_on(double) override {}
-  void speaker_off() override {}
 
   PointerState real;
   std::vector<bool> polls_waiting;

@@ -6,6 +6,7 @@
 #include "machining/pass_schedule.h"
 #include "machining/schedule_report.h"
 #include "platform/crt.h"
+#include "tests/support/report_oracle.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -34,16 +35,7 @@ class PassScheduleTest : public ::testing::Test {
 };
 
 TEST_F(PassScheduleTest, FlatToolExampleGivesTenPasses) {
-  EXPECT_EQ(schedule_rows(kExample), dos_lines("   1   0.000   0.000   0.500\n"
-                                               "   2   0.100   0.160   0.420\n"
-                                               "   3   0.200   0.295   0.352\n"
-                                               "   4   0.300   0.409   0.296\n"
-                                               "   5   0.400   0.503   0.248\n"
-                                               "   6   0.500   0.581   0.210\n"
-                                               "   7   0.600   0.643   0.179\n"
-                                               "   8   0.700   0.690   0.155\n"
-                                               "   9   0.800   0.724   0.138\n"
-                                               "  10   0.900   0.743   0.128\n"));
+  EXPECT_EQ(schedule_rows(kExample), dos_lines(kExampleRows));
 }
 
 TEST_F(PassScheduleTest, RoundNoseExampleGivesTenPasses) {

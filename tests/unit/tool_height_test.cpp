@@ -9,13 +9,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/records.h"
 #include "machining/ogive_profile.h"
 #include "machining/tool_height.h"
+#include "tests/support/output_capture.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -80,20 +80,6 @@ std::vector<float> tool_positions(const Ogive& o) {
 
 bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// What body writes to the error output.
-std::string error_output(const std::function<void()>& body) {
-  std::FILE* sink = std::tmpfile();
-  const int saved = dup(STDERR_FILENO);
-  dup2(fileno(sink), STDERR_FILENO);
-  body();
-  dup2(saved, STDERR_FILENO);
-  close(saved);
-  std::string text;
-  std::rewind(sink);
-  for (int c; (c = std::fgetc(sink)) != EOF;) text += static_cast<char>(c);
-  std::fclose(sink);
-  return text;
-}
 
 TEST(ToolHeight, AgreesWithEveryPointWorkedOut) {
   ScratchDir dir;
@@ -110,11 +96,11 @@ TEST(ToolHeight, AgreesWithEveryPointWorkedOut) {
       const float xr = static_cast<float>(static_cast<long double>(x) + o.wt);
       const float xm = static_cast<float>(static_cast<long double>(x) + h);
       float model_flat = 0, model_round = 0, flat = 0, round = 0;
-      model_errors += error_output([&] {
+      model_errors += capture_output({STDERR_FILENO}, [&] {
         model_flat = model_flat_height(x, xr, xm);
         model_round = model_round_height(xm, h);
       });
-      errors += error_output([&] {
+      errors += capture_output({STDERR_FILENO}, [&] {
         flat = flat_tool_height(arc, x, xr, xm);
         round = round_tool_height(arc, xm, samples);
       });

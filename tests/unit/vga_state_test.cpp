@@ -11,19 +11,12 @@
 
 namespace {
 
-class RecordingHost final : public Host {
+class RecordingHost final : public QuietHost {
  public:
   std::vector<int> modes;
   int frames = 0;
   void set_mode(int mode) override { modes.push_back(mode); }
   void frame_changed(const uint8_t*, const uint32_t*) override { ++frames; }
-  PointerState poll_pointer(bool) override { return PointerState{}; }
-  void show_pointer(bool) override {}
-  void warp_pointer(int, int) override {}
-  bool key_waiting() override { return true; }
-  int read_key() override { return 27; }
-  void speaker_on(double) override {}
-  void speaker_off() override {}
 };
 
 class VgaState : public ::testing::Test {
