@@ -1,46 +1,27 @@
 // crt text streams in a scratch directory: text-mode line ends both ways,
 // Ctrl-Z, block boundaries, line-length limits, the 512-byte output block and
 // failed writes; and standard output as a text-mode console.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/crt.h"
 #include "tests/support/output_capture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
 class CrtStream : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "crt_stream_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    crt_reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { crt_reset(); }
 
-  std::string path(const char* name) const { return (dir_ / name).string(); }
-
-  void write_bytes(const char* name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-
-  std::string read_bytes(const char* name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string path(const char* name) const { return dir_.path() + "/" + name; }
+  void write_bytes(const char* name, const std::string& bytes) const { write_file(path(name), bytes); }
+  std::string read_bytes(const char* name) const { return read_file(path(name)); }
 
   off_t size_on_disk(const char* name) const {
     struct stat info;
@@ -59,7 +40,7 @@ class CrtStream : public ::testing::Test {
     return lines;
   }
 
-  std::filesystem::path dir_;
+  ScratchDir dir_;
 };
 
 using Lines = std::vector<std::string>;
@@ -194,8 +175,8 @@ TEST_F(CrtStream, CloseAllCountsStreamsAndReportsFailures) {
 
 TEST_F(CrtStream, OpenFailures) {
   EXPECT_EQ(crt_fopen(path("missing.txt").c_str(), "rt"), nullptr);
-  EXPECT_EQ(crt_fopen(dir_.c_str(), "wt"), nullptr);
-  EXPECT_EQ(crt_fopen(dir_.c_str(), "rt"), nullptr);
+  EXPECT_EQ(crt_fopen(dir_.path().c_str(), "wt"), nullptr);
+  EXPECT_EQ(crt_fopen(dir_.path().c_str(), "rt"), nullptr);
   EXPECT_EQ(crt_fopen(path("no/such/dir/out.txt").c_str(), "wt"), nullptr);
   EXPECT_EQ(crt_fopen(path("out.txt").c_str(), "ab"), nullptr);
   EXPECT_EQ(crt_fcloseall(), 0);  // a failed open leaves nothing behind

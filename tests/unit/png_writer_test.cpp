@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/png_reader.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -34,17 +35,8 @@ struct TestPalette {
 
 class PngWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("png_writer_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
-  std::string path(const char* name) const { return (dir / name).string(); }
-
-  std::filesystem::path dir;
+  std::string path(const char* name) const { return dir.path() + "/" + name; }
+  ScratchDir dir;
 };
 
 TEST_F(PngWriterTest, AFewPixelsComeBackExactly) {

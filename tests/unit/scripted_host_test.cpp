@@ -7,7 +7,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "platform/host/signals.h"
 #include "tests/support/png_reader.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -100,21 +100,8 @@ TEST(ScriptReading, BadLinesNameTheScriptLineAndWhatIsWrong) {
   }
 }
 
-std::string read_whole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class ScriptedHostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("scripted_host_test_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   // The host for a script text; snap names in it are relative to dir.
   std::unique_ptr<ScriptedHost> host_for(const std::string& text, const char* log = nullptr) {
     std::string script = (dir / "script.txt").string();
@@ -125,7 +112,8 @@ class ScriptedHostTest : public ::testing::Test {
     return made;
   }
 
-  std::filesystem::path dir;
+  ScratchDir scratch;
+  std::filesystem::path dir = scratch.path();
 };
 
 TEST_F(ScriptedHostTest, EachWaitingPollTakesOneLineAndSnapsRideAlong) {
@@ -277,7 +265,7 @@ TEST_F(ScriptedHostTest, LogGetsOneFlushedLinePerEvent) {
   h->speaker_on(1193180.0 / 65536);
   h->speaker_off();
   h->set_mode(3);
-  std::istringstream lines(read_whole(log));  // still open: must already be flushed
+  std::istringstream lines(read_file(log));  // still open: must already be flushed
   const char* expected[] = {"mode 18", "speaker on 440", "speaker on 18", "speaker off", "mode 3"};
   std::string line;
   for (const char* text : expected) {
