@@ -14,6 +14,7 @@
 #include "ui/mouse_access.h"
 #include "ui/overlay_menu.h"
 #include "view/draw_helpers.h"
+#include "view/pass_tool.h"
 #include "view/scene.h"
 #include "view/view_setup.h"
 
@@ -103,7 +104,7 @@ float ogive_caliber(float oglength, float ogdiam) {
 void redraw() {
   draw_scene();
   write_report_header();
-  run_pass_schedule();
+  run_pass_schedule(draw_pass_tool);
   show_menu();
 }
 

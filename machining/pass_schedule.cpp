@@ -1,15 +1,11 @@
 #include "machining/pass_schedule.h"
 
-#include <cstdint>
-
-#include "base/colour_roles.h"
 #include "base/records.h"
 #include "machining/ogive_profile.h"
 #include "machining/schedule_report.h"
 #include "machining/tool_height.h"
-#include "view/draw_helpers.h"
 
-void run_pass_schedule() {
+void run_pass_schedule(PassToolSink show_tool) {
   const JobParams& job = job_params;
   const float rs = job.stock_radius;
   const float h = static_cast<float>(static_cast<long double>(job.wt) * 0.5L);
@@ -20,19 +16,29 @@ void run_pass_schedule() {
   while (x >= -job.oglength) {
     const float xr = static_cast<float>(static_cast<long double>(x) + job.wt);
     const float xm = static_cast<float>(static_cast<long double>(x) + h);
+    PassTool tool;
+    tool.pass = i;
     float doc;
     if (job.toolt != 0) {
       const float m = flat_tool_height(arc, x, xr, xm);
-      if (m < rs) {
-        const double bottom = static_cast<double>(-(static_cast<long double>(m) + rs));
-        draw_rect(x, -m, xr, bottom, kToolColour, 0);
+      tool.flat = true;
+      tool.shown = m < rs;
+      if (tool.shown) {
+        tool.left = x;
+        tool.top = -m;
+        tool.right = xr;
+        tool.bottom = static_cast<double>(-(static_cast<long double>(m) + rs));
       }
       doc = static_cast<float>(static_cast<long double>(rs) - m);
     } else {
       const float m = round_tool_height(arc, xm, samples);
-      draw_circle(xm, -m, h, kToolColour, 0);
+      tool.shown = true;
+      tool.centre_x = xm;
+      tool.centre_y = -m;
+      tool.radius = h;
       doc = static_cast<float>((static_cast<long double>(rs) - m) + h);
     }
+    show_tool(tool);
     const double c = -static_cast<double>(x);
     const double d = static_cast<double>(2 * (static_cast<long double>(rs) - doc));
     write_report_row(i, c, d, static_cast<double>(doc));

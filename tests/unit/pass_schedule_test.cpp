@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/records.h"
 #include "machining/pass_schedule.h"
@@ -19,14 +21,40 @@ struct Job {
 
 constexpr Job kExample = {1.0f, 1, 0.1f, 0.1f, 0.75f, 1.0f};
 
-// Runs the schedule alone and returns the rows it wrote, in the report's text.
-std::string schedule_rows(const Job& j) {
+// The recording sink: every tool the schedule hands on, in order.
+std::vector<PassTool> tools;
+
+void record_tool(const PassTool& tool) { tools.push_back(tool); }
+
+// Also marks in the report where each tool was handed on.
+void record_tool_in_report(const PassTool& tool) {
+  record_tool(tool);
+  crt_fputs("tool\n", io_stream);
+}
+
+// Runs the schedule alone, the tools into `tools`, and returns the rows it
+// wrote, in the report's text.
+std::string schedule_rows(const Job& j, PassToolSink sink = record_tool) {
   set_job_params(j.ds, j.toolt, j.wt, j.dxd, j.ogdiam, j.oglength);
+  tools.clear();
   io_stream = crt_fopen("rows.txt", "wt");
-  run_pass_schedule();
+  run_pass_schedule(sink);
   crt_fclose(io_stream);
   io_stream = nullptr;
   return read_file("rows.txt");
+}
+
+// The report's rows as numbers: c, d and doc of each.
+struct Row {
+  double c, d, doc;
+};
+std::vector<Row> row_figures(const std::string& rows) {
+  std::vector<Row> parsed;
+  std::istringstream in(rows);
+  int i;
+  Row r;
+  while (in >> i >> r.c >> r.d >> r.doc) parsed.push_back(r);
+  return parsed;
 }
 
 class PassScheduleTest : public ::testing::Test {
@@ -102,6 +130,63 @@ TEST_F(PassScheduleTest, ToolOfNoSizeCutsLikeTheFlatExampleWithEitherKind) {
   const std::string expected = schedule_rows(kExample);
   EXPECT_EQ(schedule_rows(flat), expected);
   EXPECT_EQ(schedule_rows(round), expected);
+}
+
+TEST_F(PassScheduleTest, EachToolIsHandedOnBeforeItsRow) {
+  const std::string rows = schedule_rows(kExample);
+  std::string marked;
+  for (size_t pos = 0; pos < rows.size();) {
+    const size_t end = rows.find("\r\n", pos) + 2;
+    marked += "tool\r\n" + rows.substr(pos, end - pos);
+    pos = end;
+  }
+  EXPECT_EQ(schedule_rows(kExample, record_tool_in_report), marked);
+  ASSERT_EQ(tools.size(), 10u);
+  for (size_t k = 0; k < tools.size(); k++) EXPECT_EQ(tools[k].pass, static_cast<int16_t>(k + 1));
+}
+
+// The tools stand where the rows say: a flat tool's edge at the radius d/2
+// from its left side at -c, one tool width long and one stock radius deep;
+// a round nose of radius wt/2 with its centre wt/2 beyond the edge. The rows
+// print three decimals.
+TEST_F(PassScheduleTest, ToolsStandWhereTheRowsSay) {
+  for (const int16_t toolt : {1, 0}) {
+    Job j = kExample;
+    j.toolt = toolt;
+    const std::vector<Row> rows = row_figures(schedule_rows(j));
+    ASSERT_EQ(rows.size(), tools.size());
+    ASSERT_EQ(rows.size(), 10u);
+    for (size_t k = 0; k < rows.size(); k++) {
+      const PassTool& t = tools[k];
+      const Row& r = rows[k];
+      SCOPED_TRACE(testing::Message() << "toolt " << toolt << ", pass " << k + 1);
+      EXPECT_EQ(t.flat, toolt != 0);
+      EXPECT_TRUE(t.shown);
+      if (t.flat) {
+        EXPECT_NEAR(t.left, -r.c, 5e-4);
+        EXPECT_NEAR(t.right, t.left + 0.1, 1e-6);
+        EXPECT_NEAR(t.top, -r.d / 2, 5e-4);
+        EXPECT_NEAR(t.bottom, t.top - 0.5, 1e-6);
+      } else {
+        EXPECT_NEAR(t.centre_x, -r.c + 0.05, 5e-4);
+        EXPECT_NEAR(t.centre_y, -(r.d / 2 + 0.05), 5e-4);
+        EXPECT_NEAR(t.radius, 0.05, 1e-6);
+      }
+    }
+  }
+}
+
+// From pass 7 on the ogive stands above the stock: no flat tool is shown
+// there, while the round nose is shown at every pass.
+TEST_F(PassScheduleTest, FlatToolAboveTheStockIsNotShown) {
+  Job j = {1.0f, 1, 0.1f, 0.1f, 1.2f, 1.0f};
+  schedule_rows(j);
+  ASSERT_EQ(tools.size(), 10u);
+  for (size_t k = 0; k < tools.size(); k++) EXPECT_EQ(tools[k].shown, k < 6) << "pass " << k + 1;
+  j.toolt = 0;
+  schedule_rows(j);
+  ASSERT_EQ(tools.size(), 10u);
+  for (const PassTool& t : tools) EXPECT_TRUE(t.shown) << "pass " << t.pass;
 }
 
 TEST(ScheduleReport, HeaderNamesTheToolKind) {
