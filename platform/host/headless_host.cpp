@@ -1,15 +1,13 @@
 // headless_host: terminal keys, a still pointer, no screen.
 #include "platform/host/headless_host.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "platform/host/signals.h"
+#include "platform/host/terminal_input.h"
 #include "platform/pc.h"
 
 namespace {
@@ -56,35 +54,24 @@ bool take_terminal() {
 
 HeadlessHost::HeadlessHost() {
   host_watch_signals();
-  if (isatty(kStdin)) keys_from_terminal_ = take_terminal();
+  if (isatty(kStdin) && take_terminal()) input_ = std::make_unique<TerminalInput>(kStdin);
 }
 
 HeadlessHost::~HeadlessHost() {
-  if (keys_from_terminal_) restore_terminal();
+  if (input_) restore_terminal();
 }
 
-bool HeadlessHost::no_more_keys() const {
-  return !keys_from_terminal_ || end_of_input_ || host_interrupted();
-}
+bool HeadlessHost::no_more_keys() const { return !input_ || input_->ended() || host_interrupted(); }
 
-// Sleeps until standard input is readable or a signal came. The signals are
-// blocked around the check of the flag and let in only inside ppoll(), so
-// one arriving just before the sleep cannot be missed.
-void HeadlessHost::wait_for_input() {
-  sigset_t watched, before;
-  host_end_signals(&watched);
-  pthread_sigmask(SIG_BLOCK, &watched, &before);
-  while (!no_more_keys()) {
-    pollfd input{kStdin, POLLIN, 0};
-    int ready = ppoll(&input, 1, nullptr, &before);
-    if (ready > 0) break;
-    if (ready < 0 && errno != EINTR) end_of_input_ = true;
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+// Sleeps until a key is there, the input ended or a signal came.
+void HeadlessHost::wait_for_key() {
+  if (no_more_keys()) return;
+  input_->read_available();
+  while (input_->decoder.keys.empty() && !no_more_keys()) input_->wait(-1);
 }
 
 PointerState HeadlessHost::poll_pointer(bool waiting) {
-  if (waiting) wait_for_input();
+  if (waiting) wait_for_key();
   return pointer_;
 }
 
@@ -95,22 +82,18 @@ void HeadlessHost::warp_pointer(int x, int y) {
 
 bool HeadlessHost::key_waiting() {
   if (no_more_keys()) return true;
-  pollfd input{kStdin, POLLIN, 0};
-  // Readable includes the end of input and errors; read_key turns those
-  // into Esc.
-  return poll(&input, 1, 0) > 0;
+  input_->read_available();
+  return !input_->decoder.keys.empty() || no_more_keys();
 }
 
 int HeadlessHost::read_key() {
-  for (;;) {
-    wait_for_input();
-    if (no_more_keys()) return kEscKey;
-    unsigned char byte = 0;
-    ssize_t got = read(kStdin, &byte, 1);
-    if (got == 1) return byte;
-    if (got < 0 && errno == EINTR) continue;
-    end_of_input_ = true;  // end of file or a broken terminal
+  wait_for_key();
+  if (input_ && !input_->decoder.keys.empty()) {
+    const int code = input_->decoder.keys.front();
+    input_->decoder.keys.pop_front();
+    return code;
   }
+  return kEscKey;  // the end of input, or a request to end the run
 }
 
 std::unique_ptr<Host> make_headless_host() { return std::make_unique<HeadlessHost>(); }

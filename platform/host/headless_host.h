@@ -1,19 +1,21 @@
 // headless_host: a host with no display, for runs without a screen.
 //
 // Nothing is shown and nothing sounds. Keys come from the terminal when
-// standard input is one; the terminal is then raw and silent (Ctrl-C still
-// signals) while the host lives, and is put back on every way out: the
+// standard input is one, decoded as the terminal host decodes them (a
+// cursor or function key is 0 and its scan code, Esc alone is 27); the
+// terminal is then raw and silent (Ctrl-C still signals) while the host lives, and is put back on every way out: the
 // destructor, exit() and the end-of-run signals. When standard input is not a
 // terminal there is no input at all: a key always waits and it is Esc, so
 // the first wait of the program ends the run normally.
 //
-// Waiting for a click blocks in poll() until a key arrives or a signal
-// comes, so an idle preview costs no CPU.
+// Waiting for a click sleeps until a key arrives or a signal comes, so an
+// idle preview costs no CPU.
 #pragma once
 
 #include <memory>
 
 #include "platform/host/host.h"
+#include "platform/host/terminal_input.h"
 
 class HeadlessHost : public Host {
  public:
@@ -34,10 +36,9 @@ class HeadlessHost : public Host {
 
  private:
   bool no_more_keys() const;
-  void wait_for_input();
+  void wait_for_key();
 
-  bool keys_from_terminal_ = false;
-  bool end_of_input_ = false;
+  std::unique_ptr<TerminalInput> input_;  // null: no keys at all
   PointerState pointer_;  // moves only when the program warps it
 };
 

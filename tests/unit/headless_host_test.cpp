@@ -149,6 +149,22 @@ TEST_F(HeadlessOnTerminal, KeysArriveOneByteAtATimeWithoutEnter) {
   EXPECT_EQ(h.read_key(), '\r');  // Enter is CR, as the console gives it
 }
 
+// A cursor key's sequence begins with the Esc byte: it is 0 and the scan
+// code, never an Esc. Esc alone is 27 once nothing followed it in time.
+TEST_F(HeadlessOnTerminal, CursorKeysAreScanCodesAndEscAloneIsEsc) {
+  HeadlessHost h;
+  type("\x1b[A\x1b[24~");
+  ASSERT_TRUE(key_arrives(h));
+  EXPECT_EQ(h.read_key(), 0);
+  EXPECT_EQ(h.read_key(), 0x48);
+  EXPECT_EQ(h.read_key(), 0);
+  EXPECT_EQ(h.read_key(), 0x86);
+  type("\x1b");
+  const auto start = Clock::now();
+  EXPECT_EQ(h.read_key(), 27);
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(40));
+}
+
 TEST_F(HeadlessOnTerminal, WaitingPollSleepsUntilAKeyComes) {
   HeadlessHost h;
   std::thread typist([this] {
