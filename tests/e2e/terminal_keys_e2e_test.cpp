@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/e2e/pty_program.h"
-#include "tests/e2e/run_program.h"
+#include "tests/support/report_oracle.h"
 #include "tests/support/test_support.h"
 
 namespace {
