@@ -33,11 +33,11 @@ void show_readout() {
   print_text(readout_buffer, kReadoutRow, kReadoutColumn, kReadoutColour);
 }
 
-// Window y grows upward: the menu covers the top left corner down to
-// menu_bottom and across to menu_right, both edges included.
+// A click is on the menu when its pixel lies on the menu's drawn box, the
+// last column and row included; the bottom row is text row 4, which no line
+// holds.
 bool click_on_menu() {
-  return menu_visible != 0 && click_event.window_x <= view_frame.menu_right &&
-         click_event.window_y >= view_frame.menu_bottom;
+  return menu_visible != 0 && menu_box_holds(click_event.pixel_x, click_event.pixel_y);
 }
 
 Next act_on_left_click() {

@@ -90,12 +90,15 @@ extern MouseRegs mouse_regs;
 
 // ClickEvent: one finished click: the largest button mask seen from press to
 // release (kCodeBothButtons also for Esc), and where the pointer was at the
-// release.
+// release: as a pixel (which decides whether the click hit the menu's box)
+// and as a window point (which the readout shows).
 struct ClickEvent {
   uint16_t text_row = 0;
   uint16_t code = 0;
   double window_x = 0;
   double window_y = 0;
+  uint16_t pixel_x = 0;
+  uint16_t pixel_y = 0;
 };
 constexpr uint16_t kCodeBothButtons = 3;
 //   written by ui/mouse_access.cpp (wait_click)

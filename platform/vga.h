@@ -52,6 +52,10 @@ void gfx_remap_palette(const uint32_t* palette16);
 
 short gfx_set_window(short invert, double x1, double y1, double x2, double y2);
 WindowPoint gfx_pixel_to_window(short x, short y);
+// The pixel at which the window forms draw the window point (x, y), each
+// coordinate clamped to +-16384; false, with nothing set, when the window is
+// degenerate or the point is not a number.
+bool gfx_window_to_pixel(double x, double y, short* px, short* py);
 
 void gfx_set_text_pos(short row, short column);
 TextPosition gfx_get_text_pos();

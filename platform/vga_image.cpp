@@ -45,10 +45,10 @@ Box box_of(long long x0, long long y0, long long x1, long long y1) {
 }
 
 bool map_image_point(double x, double y, long long* px, long long* py) {
-  int ix, iy;
-  if (!vga::map_point(x, y, &ix, &iy)) return false;
-  *px = std::clamp(ix, -vga::kImageLimit, vga::kImageLimit);
-  *py = std::clamp(iy, -vga::kImageLimit, vga::kImageLimit);
+  short ix, iy;
+  if (!gfx_window_to_pixel(x, y, &ix, &iy)) return false;
+  *px = ix;
+  *py = iy;
   return true;
 }
 

@@ -30,8 +30,9 @@ constexpr double kFarAway = 1e250;
 // changes, near enough that no arithmetic on them overflows.
 constexpr int kBoxLimit = 40000;
 
-// Image corners are clamped tighter, so that a width or height always fits
-// the 16-bit words of the image header.
+// Image corners, and the pixels of gfx_window_to_pixel, are clamped tighter,
+// so that a width or height always fits the 16-bit words of the image header
+// and a pixel fits a short.
 constexpr int kImageLimit = 16384;
 
 // The usual 16-colour levels: the low-intensity colours at 42, brown's green

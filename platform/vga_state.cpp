@@ -1,5 +1,6 @@
 // vga_state: video modes, colours, palette, background, line style, the
 // window mapping and the accessors for hosts and tests.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -130,6 +131,14 @@ WindowPoint gfx_pixel_to_window(short x, short y) {
   p.y = y <= kLastY / 2 ? w.y_top + y * w.y_span / kLastY
                         : w.y_bottom - (kLastY - y) * w.y_span / kLastY;
   return p;
+}
+
+bool gfx_window_to_pixel(double x, double y, short* px, short* py) {
+  int ix, iy;
+  if (!vga::map_point(x, y, &ix, &iy)) return false;
+  *px = static_cast<short>(std::clamp(ix, -vga::kImageLimit, vga::kImageLimit));
+  *py = static_cast<short>(std::clamp(iy, -vga::kImageLimit, vga::kImageLimit));
+  return true;
 }
 
 const uint8_t* vga_pixels() { return state.pixels; }

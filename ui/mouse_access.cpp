@@ -50,6 +50,8 @@ void wait_click() {
   const uint16_t x = mouse_regs.cx;
   const uint16_t y = mouse_regs.dx;
   click_event.text_row = static_cast<uint16_t>(y / 16 + 1);
+  click_event.pixel_x = x;
+  click_event.pixel_y = y;
   const WindowPoint p = gfx_pixel_to_window(static_cast<short>(x), static_cast<short>(y));
   click_event.window_x = p.x;
   click_event.window_y = p.y;

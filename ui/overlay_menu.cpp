@@ -1,5 +1,7 @@
 #include "ui/overlay_menu.h"
 
+#include <algorithm>
+
 #include "base/colour_roles.h"
 #include "base/records.h"
 #include "platform/mouse.h"
@@ -32,4 +34,16 @@ void hide_menu() {
                     static_cast<uint16_t>(menu_pointer_pos.y));
   call_mouse_driver(kMouseShowPointer, 0, 0, 0);
   menu_visible = 0;
+}
+
+// The box is the rectangle of the menu's corners as the window forms draw
+// it, so its last column and row count as on it whatever the rounding.
+bool menu_box_holds(int x, int y) {
+  const ViewFrame& v = view_frame;
+  short x1, y1, x2, y2;
+  if (!gfx_window_to_pixel(v.menu_left, v.menu_top, &x1, &y1) ||
+      !gfx_window_to_pixel(v.menu_right, v.menu_bottom, &x2, &y2)) {
+    return false;
+  }
+  return x >= std::min(x1, x2) && x <= std::max(x1, x2) && y >= std::min(y1, y2) && y <= std::max(y1, y2);
 }

@@ -6,3 +6,7 @@
 
 void show_menu();
 void hide_menu();
+
+// Whether the pixel (x, y) lies on the box that show_menu draws, edges
+// included: the test for a click on the menu.
+bool menu_box_holds(int x, int y);

@@ -91,7 +91,13 @@ void setup_view() {
   v.menu_height = 3 * v.height * 16 / v.pixels_y;
   v.menu_left = v.x_left;
   v.menu_top = v.y_top;
-  v.menu_right = v.menu_left + v.menu_width;
-  v.menu_bottom = v.menu_top - v.menu_height;
+  // The menu hangs from the screen's top left corner whichever way the
+  // window's axes run (a negative ds turns y downward, a wide job with
+  // negative wt and oglength turns x leftward): its right edge lies toward
+  // x_right and its bottom toward y_bottom, so that it covers the same
+  // pixels in every orientation and the picture saved under it is the one
+  // its top left corner puts back.
+  v.menu_right = v.x_right >= v.x_left ? v.menu_left + v.menu_width : v.menu_left - v.menu_width;
+  v.menu_bottom = v.y_bottom <= v.y_top ? v.menu_top - v.menu_height : v.menu_top + v.menu_height;
   create_menu_state();
 }

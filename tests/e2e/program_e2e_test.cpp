@@ -2,6 +2,7 @@
 // mouse and keys from a script, and what comes out checked byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -164,17 +165,77 @@ TEST_F(ProgramTest, RightButtonTogglesTheMenuOverAnUnchangedPicture) {
   }
 }
 
-TEST_F(ProgramTest, MenuClicksAtItsEdgesAndBelowIt) {
-  // (159, 47) lies on the menu at row 3: "Redraw". (161, 20) lies right of
-  // it and gets a readout; the menu stays.
-  ProgramRun r = run(kExampleJob, script_click(159, 47, 1) + "key 27\n");
-  const std::string one = dos_lines(kExampleReport);
-  EXPECT_EQ(report(), one + one);
-  r = run(kExampleJob, script_click(161, 20, 1) + "snap right.png\nkey 27\n");
-  const RgbImage right = load_snapshot("right.png");
-  expect_readout(right, readout_of(161, 20));
-  EXPECT_EQ(right.at(8, 4 + 16), standard_rgb(0));  // menu box still there
-  EXPECT_EQ(report(), one);
+// Whether two snapshots agree everywhere but in the readout's 15 cells.
+bool same_outside_readout(const RgbImage& a, const RgbImage& b) {
+  if (a.width != b.width || a.height != b.height) return false;
+  for (int y = 0; y < a.height; y++) {
+    for (int x = 0; x < a.width; x++) {
+      const bool readout_cell = y >= 16 && y < 32 && x >= 59 * 8 && x < 74 * 8;
+      if (!readout_cell && a.at(x, y) != b.at(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(ProgramTest, MenuClicksOnTheBoxsLastColumnAndRowAndJustOutside) {
+  // The menu's box covers pixels 0 to 160 across and 0 to 48 down in every
+  // orientation of the window; its bottom row is text row 4, no line's row.
+  enum Outcome { kExits, kHides, kRedraws, kHidesThenReadsOut, kReadsOut };
+  const struct {
+    int x, y;
+    Outcome outcome;
+  } clicks[] = {
+      {160, 5, kExits},    {160, 20, kHides},    {160, 40, kRedraws},  {159, 47, kRedraws},
+      {160, 47, kRedraws}, {160, 48, kHidesThenReadsOut},              {0, 48, kHidesThenReadsOut},
+      {161, 5, kReadsOut}, {161, 20, kReadsOut}, {161, 40, kReadsOut}, {161, 48, kReadsOut},
+      {0, 49, kReadsOut},  {160, 49, kReadsOut},
+  };
+  const struct {
+    const char* name;
+    float ds, wt, oglength;
+  } jobs[] = {
+      {"the example job", 1, 0.1f, 1},
+      {"y running downward", -1, 0.1f, 1},
+      {"x running leftward", 0.01f, -1, -1},
+  };
+  for (const auto& job : jobs) {
+    SCOPED_TRACE(job.name);
+    const std::string job_text = job_file(std::to_string(job.ds), "1", std::to_string(job.wt), "0.1", "0.75",
+                                          std::to_string(job.oglength));
+    // The pictures with the menu shown and hidden, and the report of one drawing.
+    ASSERT_EQ(run(job_text, "snap shown.png\n" + script_click(400, 300, 2) + "snap hidden.png\n").status, 0);
+    const RgbImage shown = load_snapshot("shown.png");
+    const RgbImage hidden = load_snapshot("hidden.png");
+    ASSERT_NE(shown.rgb, hidden.rgb);
+    const std::string one = report();
+    for (const auto& c : clicks) {
+      SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+      std::remove("after.png");
+      const ProgramRun r = run(job_text, script_click(c.x, c.y, 1) + "snap after.png\nkey 27\n");
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.out, kDataWritten);
+      EXPECT_EQ(report(), c.outcome == kRedraws ? one + one : one);
+      if (c.outcome == kExits) {
+        EXPECT_FALSE(file_exists("after.png"));  // the run ended at the click
+        continue;
+      }
+      const RgbImage after = load_snapshot("after.png");
+      const std::string readout = readout_text(c.x, c.y, job.ds, job.wt, job.oglength);
+      switch (c.outcome) {
+        case kHides: EXPECT_EQ(after.rgb, hidden.rgb); break;
+        case kRedraws: EXPECT_EQ(after.rgb, shown.rgb); break;
+        case kHidesThenReadsOut:
+          EXPECT_TRUE(same_outside_readout(after, hidden));
+          expect_readout_cells(after, {readout});
+          break;
+        case kReadsOut:
+          EXPECT_TRUE(same_outside_readout(after, shown));
+          expect_readout_cells(after, {readout});
+          break;
+        case kExits: break;
+      }
+    }
+  }
 }
 
 TEST_F(ProgramTest, ClickAtTheMenuPlaceWhileItIsHiddenReadsOut) {

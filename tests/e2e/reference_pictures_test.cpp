@@ -40,6 +40,10 @@ const Picture kPictures[] = {
     // No tool width: the end face stands at the right edge, and the "x=0"
     // label above it runs off the screen.
     {"labels_off_screen", job_file("1.0", "1", "0", "0.1", "0.75", "1.0"), ""},
+    // A negative stock diameter turns the window's y downward; the menu
+    // still covers the top left corner, and hiding it gives back the frame.
+    {"y_down_menu_shown", job_file("-1.0", "1", "0.1", "0.1", "0.75", "1.0"), ""},
+    {"y_down_menu_hidden", job_file("-1.0", "1", "0.1", "0.1", "0.75", "1.0"), script_click(400, 300, 2)},
 };
 
 // Black where the pictures agree, red where they differ.

@@ -103,6 +103,33 @@ TEST_F(VgaWindow, MenuRectangleOfAFourByThreeWindowCoversPixels0To160By0To48) {
   }
 }
 
+TEST_F(VgaWindow, WindowToPixelIsWhereAPointIsDrawn) {
+  for (short invert : {1, 0}) {
+    SCOPED_TRACE(invert);
+    gfx_set_window(invert, kLeft, kBottom, kRight, kTop);
+    for (double fx : {0.0, 0.2501, 0.5, 0.999}) {
+      for (double fy : {0.0, 0.1, 0.5, 1.0}) {
+        const double x = kLeft + fx * (kRight - kLeft);
+        const double y = kBottom + fy * (kTop - kBottom);
+        short px = -1, py = -1;
+        ASSERT_TRUE(gfx_window_to_pixel(x, y, &px, &py));
+        EXPECT_TRUE(lands_at(x, y, px, py)) << x << "," << y;
+      }
+    }
+  }
+  gfx_set_window(1, kLeft, kBottom, kRight, kTop);
+  short px = 7, py = 7;
+  EXPECT_TRUE(gfx_window_to_pixel(1e300, -std::numeric_limits<double>::infinity(), &px, &py));
+  EXPECT_EQ(px, 16384);
+  EXPECT_EQ(py, 16384);  // y grows upward: far below is far down the screen
+  px = py = 7;
+  EXPECT_FALSE(gfx_window_to_pixel(std::numeric_limits<double>::quiet_NaN(), 0, &px, &py));
+  gfx_set_window(1, 1, 1, 1, 2);  // no width
+  EXPECT_FALSE(gfx_window_to_pixel(1, 1, &px, &py));
+  EXPECT_EQ(px, 7);
+  EXPECT_EQ(py, 7);
+}
+
 TEST_F(VgaWindow, BeforeAnyWindowIsSetTheWindowIsThePixelSpace) {
   EXPECT_TRUE(lands_at(17.0, 33.0, 17, 33));
   EXPECT_TRUE(lands_at(639.0, 479.0, 639, 479));

@@ -47,12 +47,16 @@ TEST_F(WaitClickTest, PositionIsTakenAtTheRelease) {
   polls({at(10, 10, 1), at(300, 47, 1), at(639, 479, 0)});
   wait_click();
   EXPECT_EQ(click_event.text_row, 479 / 16 + 1);
+  EXPECT_EQ(click_event.pixel_x, 639);
+  EXPECT_EQ(click_event.pixel_y, 479);
   EXPECT_DOUBLE_EQ(click_event.window_x, 3);
   EXPECT_DOUBLE_EQ(click_event.window_y, -3);
   // The ranges end at the pixel counts: the pointer reaches row 480.
   polls({at(700, 900, 1), at(700, 900, 0)});
   wait_click();
   EXPECT_EQ(click_event.text_row, 31);
+  EXPECT_EQ(click_event.pixel_x, 640);
+  EXPECT_EQ(click_event.pixel_y, 480);
 }
 
 TEST_F(WaitClickTest, EscEndsTheWaitAndKeepsThePreviousClick) {
@@ -64,6 +68,7 @@ TEST_F(WaitClickTest, EscEndsTheWaitAndKeepsThePreviousClick) {
   EXPECT_EQ(click_event.code, 3);
   EXPECT_EQ(click_event.text_row, before.text_row);
   EXPECT_EQ(click_event.window_x, before.window_x);
+  EXPECT_EQ(click_event.pixel_x, before.pixel_x);
   EXPECT_EQ(mouse_visibility_count(), 0);  // the pointer stays shown
 }
 
