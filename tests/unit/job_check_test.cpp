@@ -55,6 +55,10 @@ TEST(JobCheck, LetsOddButComputableJobsThrough) {
       job(1, 0.1f, 0.1f, 0.75f, 0),       job(-1, -0.1f, 0.1f, -0.75f, 1),
       job(1, 0, 0.1f, 0.75f, 0),          job(FLT_MAX, 0.1f, FLT_MAX, 0.75f, 1),
       job(1e-30f, 1e-30f, 1e-31f, 1e-30f, 1e-30f),
+      // No stock: the width-bound fitting frames the window by the tool
+      // and the ogive (x from -1.1 to 0.11).
+      job(0, 0.1f, 0.1f, 0.75f, 1),       job(-0.0f, 0.1f, 0.1f, 0.75f, 1),
+      job(0, 0, 0.1f, 0.75f, 1),          job(0, 0.1f, 0.1f, 0.75f, 0),
   };
   for (const JobParams& j : cases) {
     EXPECT_EQ(job_check_failure(j), nullptr) << j.ds << " " << j.wt << " " << j.dxd << " " << j.oglength;
@@ -67,6 +71,36 @@ TEST(JobCheck, StepOfHalfTheSpacingIsRefusedWhateverTheLastBit) {
   EXPECT_NE(job_check_failure(job(0.1f, 0.1f, std::ldexp(1.0f, -24), 0.75f, 1)), nullptr);
   EXPECT_EQ(job_check_failure(job(0.1f, 0.1f, std::nextafter(std::ldexp(1.0f, -24), 1.0f), 0.75f, 1)),
             nullptr);
+}
+
+// The steps are judged at the farthest position a loop reaches, the
+// window's left edge here (x_right = 1.1 wt, the window 16/3 ds wide): the
+// spacing is that of the largest single-precision value not beyond it.
+// Half that spacing rounds back to a position whose last bit is 0; a hair
+// more moves every position.
+TEST(JobCheck, StepIsJudgedByTheSpacingAtTheFarthestPosition) {
+  const float below_one_wt = 7.450580596923828e-09f;  // the left edge at 1 - 8.2e-9
+  const struct {
+    const char* name;
+    float wt;
+    float dxd;
+    bool runs;
+  } cases[] = {
+      {"edge at -1: spacing 2^-23", 0, std::ldexp(1.0f, -24), false},
+      {"edge at -1, a hair more", 0, std::nextafter(std::ldexp(1.0f, -24), 1.0f), true},
+      {"edge just short of -1: spacing 2^-24", below_one_wt, std::ldexp(1.0f, -25), false},
+      {"edge just short of -1, a hair more", below_one_wt, std::nextafter(std::ldexp(1.0f, -25), 1.0f), true},
+      {"edge just short of -1, 0.7 of the spacing", below_one_wt, 4.17232506322307e-08f, true},
+  };
+  for (const auto& c : cases) {
+    const char* reason = job_check_failure(job(0.1875f, c.wt, c.dxd, 0.25f, 0.001f));
+    if (c.runs) {
+      EXPECT_EQ(reason, nullptr) << c.name << ": " << reason;
+    } else {
+      ASSERT_NE(reason, nullptr) << c.name;
+      EXPECT_EQ(std::string(reason), "dxd is too small to move the tool") << c.name;
+    }
+  }
 }
 
 }  // namespace

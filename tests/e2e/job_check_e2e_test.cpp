@@ -1,0 +1,100 @@
+// Jobs at the edges of what the job check lets through, run as a user runs
+// them: the report byte for byte as the schedule's arithmetic gives it, or
+// the refusal with nothing created.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/run_program.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+class JobCheckRunTest : public ::testing::Test {
+ protected:
+  ProgramRun run(const std::string& job) {
+    write_file("OGIVE.DAT", job);
+    return run_scripted(dir.path(), "key 27\n");
+  }
+  std::string report() { return read_file("OGIVE.OUT"); }
+  ScratchDir dir;
+};
+
+std::string header(const std::string& ds, const std::string& tool_line, const std::string& dxd,
+                   const std::string& ogdiam, const std::string& oglength, const std::string& caliber) {
+  return "stock diameter = " + ds + "\n" + tool_line + "\naxial cutting increment = " + dxd +
+         "\nogive diameter = " + ogdiam + "\nogive length = " + oglength + "\nogive caliber = " + caliber +
+         "\n\nstart with left side of tool against end of stock\n\n"
+         "c=compound rest setting (axial feed)\nd=diameter of resulting cut\ndoc=depth of cut\n\n"
+         "   i       c       d     doc\n\n";
+}
+
+// The example job without a stock: the window is framed by the tool and the
+// ogive alone (x from -1.1 to 0.11), the stock radius is 0, so each depth
+// of cut is the tool's height negated and each diameter twice the height.
+TEST_F(JobCheckRunTest, JobsWithoutAStockDiameterRun) {
+  const std::string flat_rows =
+      "   1   0.000   0.000   -0.000\n"  // the tip's radius, 2.6e-8, negated
+      "   2   0.100   0.160   -0.080\n"
+      "   3   0.200   0.295   -0.148\n"
+      "   4   0.300   0.409   -0.204\n"
+      "   5   0.400   0.503   -0.252\n"
+      "   6   0.500   0.581   -0.290\n"
+      "   7   0.600   0.643   -0.321\n"
+      "   8   0.700   0.690   -0.345\n"
+      "   9   0.800   0.724   -0.362\n"
+      "  10   0.900   0.743   -0.372\n";
+  const std::string round_rows =
+      "   1   0.000   0.000   0.000\n"
+      "   2   0.100   0.109   -0.055\n"
+      "   3   0.200   0.250   -0.125\n"
+      "   4   0.300   0.369   -0.184\n"
+      "   5   0.400   0.468   -0.234\n"
+      "   6   0.500   0.551   -0.275\n"
+      "   7   0.600   0.618   -0.309\n"
+      "   8   0.700   0.671   -0.335\n"
+      "   9   0.800   0.709   -0.355\n"
+      "  10   0.900   0.735   -0.368\n";
+  const std::string rest = "dxd = 0.1\nogdiam = 0.75\noglength = 1.0\nENDOFDATA\n";
+  const struct {
+    const char* name;
+    std::string job;
+    std::string report;
+  } cases[] = {
+      {"ds = 0", "STARTOFDATA\nds = 0\ntoolt = 1\nwt = 0.1\n" + rest,
+       header("0.000", "tool width = 0.100", "0.100", "0.750", "1.000", "1.333") + flat_rows},
+      {"ds = -0", "STARTOFDATA\nds = -0\ntoolt = 1\nwt = 0.1\n" + rest,
+       header("0.000", "tool width = 0.100", "0.100", "0.750", "1.000", "1.333") + flat_rows},
+      {"no ds line", "STARTOFDATA\ntoolt = 1\nwt = 0.1\n" + rest,
+       header("0.000", "tool width = 0.100", "0.100", "0.750", "1.000", "1.333") + flat_rows},
+      {"no ds line, round nose", "STARTOFDATA\ntoolt = 0\nwt = 0.1\n" + rest,
+       header("0.000", "tool diameter = 0.100", "0.100", "0.750", "1.000", "1.333") + round_rows},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = run(c.job);
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.out, "data written to: OGIVE.OUT\r\n") << c.name;
+    EXPECT_EQ(report(), dos_lines(c.report)) << c.name;
+  }
+}
+
+// The farthest position, the window's left edge, lies just short of 1, where
+// the spacing is 2^-24 and a step of 0.7 of it moves every position: the
+// job ends after 23964 passes, every one at the same height.
+TEST_F(JobCheckRunTest, StepThatMovesEveryPositionRunsToTheEnd) {
+  const ProgramRun r = run(job_file("0.1875", "1", "7.450580596923828e-09", "4.17232506322307e-08", "0.25", "0.001"));
+  ASSERT_EQ(r.status, 0);
+  const std::string text = report();
+  std::string expected = dos_lines(header("0.188", "tool width = 0.000", "0.000", "0.250", "0.001", "0.004"));
+  for (int i = 1; i <= 23964; i++) {
+    // c is below 0.0005 for the first 11983 passes.
+    char row[64];
+    std::snprintf(row, sizeof row, "%4d   %s   0.250   -0.031\r\n", i, i <= 11983 ? "0.000" : "0.001");
+    expected += row;
+  }
+  EXPECT_EQ(text.size(), expected.size());
+  EXPECT_TRUE(text == expected);
+}
+
+}  // namespace
