@@ -3,10 +3,11 @@
 // the refusal with nothing created.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
-#include <vector>
 
-#include "tests/e2e/run_program.h"
+#include "tests/support/report_oracle.h"
+#include "tests/support/run_program.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -20,15 +21,6 @@ class JobCheckRunTest : public ::testing::Test {
   std::string report() { return read_file("OGIVE.OUT"); }
   ScratchDir dir;
 };
-
-std::string header(const std::string& ds, const std::string& tool_line, const std::string& dxd,
-                   const std::string& ogdiam, const std::string& oglength, const std::string& caliber) {
-  return "stock diameter = " + ds + "\n" + tool_line + "\naxial cutting increment = " + dxd +
-         "\nogive diameter = " + ogdiam + "\nogive length = " + oglength + "\nogive caliber = " + caliber +
-         "\n\nstart with left side of tool against end of stock\n\n"
-         "c=compound rest setting (axial feed)\nd=diameter of resulting cut\ndoc=depth of cut\n\n"
-         "   i       c       d     doc\n\n";
-}
 
 // The example job without a stock: the window is framed by the tool and the
 // ogive alone (x from -1.1 to 0.11), the stock radius is 0, so each depth
@@ -63,13 +55,13 @@ TEST_F(JobCheckRunTest, JobsWithoutAStockDiameterRun) {
     std::string report;
   } cases[] = {
       {"ds = 0", "STARTOFDATA\nds = 0\ntoolt = 1\nwt = 0.1\n" + rest,
-       header("0.000", "tool width = 0.100", "0.100", "0.750", "1.000", "1.333") + flat_rows},
+       report_header(true, "0.000", "0.100", "0.100", "0.750", "1.000", "1.333") + flat_rows},
       {"ds = -0", "STARTOFDATA\nds = -0\ntoolt = 1\nwt = 0.1\n" + rest,
-       header("0.000", "tool width = 0.100", "0.100", "0.750", "1.000", "1.333") + flat_rows},
+       report_header(true, "0.000", "0.100", "0.100", "0.750", "1.000", "1.333") + flat_rows},
       {"no ds line", "STARTOFDATA\ntoolt = 1\nwt = 0.1\n" + rest,
-       header("0.000", "tool width = 0.100", "0.100", "0.750", "1.000", "1.333") + flat_rows},
+       report_header(true, "0.000", "0.100", "0.100", "0.750", "1.000", "1.333") + flat_rows},
       {"no ds line, round nose", "STARTOFDATA\ntoolt = 0\nwt = 0.1\n" + rest,
-       header("0.000", "tool diameter = 0.100", "0.100", "0.750", "1.000", "1.333") + round_rows},
+       report_header(false, "0.000", "0.100", "0.100", "0.750", "1.000", "1.333") + round_rows},
   };
   for (const auto& c : cases) {
     const ProgramRun r = run(c.job);
@@ -86,7 +78,7 @@ TEST_F(JobCheckRunTest, StepThatMovesEveryPositionRunsToTheEnd) {
   const ProgramRun r = run(job_file("0.1875", "1", "7.450580596923828e-09", "4.17232506322307e-08", "0.25", "0.001"));
   ASSERT_EQ(r.status, 0);
   const std::string text = report();
-  std::string expected = dos_lines(header("0.188", "tool width = 0.000", "0.000", "0.250", "0.001", "0.004"));
+  std::string expected = dos_lines(report_header(true, "0.188", "0.000", "0.000", "0.250", "0.001", "0.004"));
   for (int i = 1; i <= 23964; i++) {
     // c is below 0.0005 for the first 11983 passes.
     char row[64];
