@@ -28,13 +28,13 @@ BiosRegisters video_service(uint8_t service, uint8_t al, uint16_t bx, uint16_t c
 }  // namespace
 
 void save_text_screen() {
-  saved_text.saved_page = video_service(0x0F, 0, 0, 0, 0).bx >> 8;
+  saved_text.saved_page = video_service(kBiosReadVideoState, 0, 0, 0, 0).bx >> 8;
   uint16_t row_buffer[80];
   for (int r = 0; r < kRows; r++) {
     std::memcpy(row_buffer, text_row_address(saved_text.saved_page, r), sizeof row_buffer);
     std::memcpy(saved_text.saved_screen[r], row_buffer, sizeof row_buffer);
   }
-  const BiosRegisters cursor = video_service(0x03, 0, static_cast<uint16_t>(saved_text.saved_page << 8), 0, 0);
+  const BiosRegisters cursor = video_service(kBiosReadCursor, 0, static_cast<uint16_t>(saved_text.saved_page << 8), 0, 0);
   saved_text.saved_cursor_position = cursor.dx;
   saved_text.saved_cursor_shape = cursor.cx;
 }
@@ -47,12 +47,12 @@ void restore_text_mode() {
 }
 
 void restore_text_screen() {
-  video_service(0x05, static_cast<uint8_t>(saved_text.saved_page), 0, 0, 0);
+  video_service(kBiosSelectPage, static_cast<uint8_t>(saved_text.saved_page), 0, 0, 0);
   uint16_t row_buffer[80];
   for (int r = 0; r < kRows; r++) {
     std::memcpy(row_buffer, saved_text.saved_screen[r], sizeof row_buffer);
     std::memcpy(text_row_address(saved_text.saved_page, r), row_buffer, sizeof row_buffer);
   }
-  video_service(0x01, 0, 0, saved_text.saved_cursor_shape, 0);
-  video_service(0x02, 0, static_cast<uint16_t>(saved_text.saved_page << 8), 0, saved_text.saved_cursor_position);
+  video_service(kBiosSetCursorShape, 0, 0, saved_text.saved_cursor_shape, 0);
+  video_service(kBiosSetCursorPosition, 0, static_cast<uint16_t>(saved_text.saved_page << 8), 0, saved_text.saved_cursor_position);
 }

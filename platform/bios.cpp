@@ -70,19 +70,19 @@ void set_cursor_position(const BiosRegisters& r) {
 BiosRegisters bios_video_interrupt(BiosRegisters in) {
   BiosRegisters out = in;
   switch (high(in.ax)) {
-    case 0x01:
+    case kBiosSetCursorShape:
       bios.cursor_shape = in.cx;
       break;
-    case 0x02:
+    case kBiosSetCursorPosition:
       set_cursor_position(in);
       break;
-    case 0x03:
+    case kBiosReadCursor:
       read_cursor(out);
       break;
-    case 0x05:
+    case kBiosSelectPage:
       select_page(in);
       break;
-    case 0x0F:
+    case kBiosReadVideoState:
       read_video_state(out);
       break;
     default:
@@ -94,7 +94,7 @@ BiosRegisters bios_video_interrupt(BiosRegisters in) {
 uint8_t* bios_text_memory() { return bios.text.data(); }
 
 void bios_mode_set(int mode) {
-  if (mode != 3) return;
+  if (mode != kModeText) return;
   fill_cells(bios.text.data(), kTextPages * kTextPageBytes / 2, kLightGrey);
   bios.active_page = 0;
   bios.cursor.fill(0);

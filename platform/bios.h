@@ -12,6 +12,15 @@
 
 using BiosRegisters = Registers;
 
+// The services, by number (AH).
+enum BiosVideoService : uint8_t {
+  kBiosSetCursorShape = 0x01,
+  kBiosSetCursorPosition = 0x02,
+  kBiosReadCursor = 0x03,
+  kBiosSelectPage = 0x05,
+  kBiosReadVideoState = 0x0F,
+};
+
 // Service number in AH, as the BIOS takes it.
 BiosRegisters bios_video_interrupt(BiosRegisters in);
 

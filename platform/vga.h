@@ -21,6 +21,7 @@
 constexpr short kFigureOutline = 2;
 constexpr short kFigureFill = 3;
 constexpr short kImageOverwrite = 3;
+constexpr unsigned short kSolidLine = 0xFFFF;  // the line style with every pixel set
 
 struct VideoConfig {
   short pixels_x;      // screen width in pixels

@@ -72,7 +72,7 @@ struct State {
   int32_t background = 0;
   uint8_t colour = 15;
   uint8_t text_colour = 15;
-  unsigned short line_style = 0xFFFF;
+  unsigned short line_style = kSolidLine;
   short text_row = 1;
   short text_column = 1;
   Window window;

@@ -75,7 +75,7 @@ void raster_line(long long x0, long long y0, long long x1, long long y1, long lo
   // Solid lines along a row or a column (every rectangle edge, the stock and
   // the centre line) set a plain run of pixels; the stepping below would
   // find the same ones one at a time.
-  if (a == 0 && state.line_style == 0xFFFF) {
+  if (a == 0 && state.line_style == kSolidLine) {
     long long from = major_start + major_sign * (major_sign > 0 ? first : last);
     long long count = last - first + 1;
     if (x_major) {
@@ -91,7 +91,7 @@ void raster_line(long long x0, long long y0, long long x1, long long y1, long lo
   long long numerator = 2 * first * a + n;
   long long k = numerator / two_n;
   long long remainder = numerator % two_n;
-  const bool solid = state.line_style == 0xFFFF;
+  const bool solid = state.line_style == kSolidLine;
   for (long long i = first; i <= last; ++i) {
     if (solid || style_dot(i + phase)) {
       long long major = major_start + major_sign * i;

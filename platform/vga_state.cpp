@@ -23,7 +23,7 @@ void reset_drawing_state() {
   state.background = 0;
   state.colour = 15;
   state.text_colour = 15;
-  state.line_style = 0xFFFF;
+  state.line_style = kSolidLine;
   state.text_row = 1;
   state.text_column = 1;
   state.pen_x = 0.0;

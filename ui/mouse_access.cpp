@@ -12,8 +12,7 @@ void read_pointer() { call_mouse_driver(kMouseReadPointer, 0, 0, 0); }
 }  // namespace
 
 void call_mouse_driver(uint16_t function, uint16_t bx, uint16_t cx, uint16_t dx) {
-  const MouseRegisters out = mouse_interrupt(MouseRegisters{function, bx, cx, dx});
-  mouse_regs = MouseRegs{out.ax, out.bx, out.cx, out.dx};
+  mouse_regs = mouse_interrupt(MouseRegisters{function, bx, cx, dx});
 }
 
 void init_mouse() {

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr unsigned short kSolid = 0xFFFF;
 constexpr unsigned short kDotted = 0xAAAA;
 
 bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -99,7 +98,7 @@ void draw_scene() {
   draw_line(v.x_left, r, v.x_right, r, kStockColour);
   draw_line(v.x_left, -r, v.x_right, -r, kStockColour);
   draw_line(0, -r, 0, 1.5 * r, kStockColour);
-  gfx_set_line_style(kSolid);
+  gfx_set_line_style(kSolidLine);
   draw_label("x=0", 0, 1.5 * r, kLabelColour, 1, 1);
 
   const double label_x = v.x_left + 0.05 * v.width;

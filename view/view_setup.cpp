@@ -62,7 +62,7 @@ void init_graphics_mode() {
   gfx_set_background(kBackgroundColour);
   VideoConfig config{};
   gfx_get_config(&config);
-  gfx_set_line_style(0xFFFF);
+  gfx_set_line_style(kSolidLine);
   view_frame.pixels_x = config.pixels_x;
   view_frame.pixels_y = config.pixels_y;
 }
