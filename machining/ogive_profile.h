@@ -4,7 +4,9 @@
 
 #include "platform/crt.h"
 
-// d is the distance from the tip (a negative zero counts as 0).
+// d is the distance from the tip (a negative zero counts as 0). For a caller
+// that asks now and then: the program's own loops work with the arc below,
+// and the tests hold their plain rules to this one.
 float ogive_radius(float d);
 
 // The ogive of one job, worked out once for the callers that ask for a

@@ -21,4 +21,7 @@ WindowExtents fit_window(float ds, float wt, float oglength);
 void setup_view();
 void init_graphics_mode();
 void apply_palette();
+// The alternative palette: black, then a sweep from blue through cyan and
+// green to yellow and red. Part of the system's toolkit: the program itself
+// never calls it (tests/unit/view_setup_test.cpp shows it).
 void apply_spectrum_palette();
