@@ -26,5 +26,9 @@ int main(int argc, char** argv) {
   host_install(machine.get());
   const int status = run_ogive();
   host_install(nullptr);
+  // A snapshot that could not be written fails the script, once the program
+  // has ended through its own exit path; a failure of the program's own
+  // keeps its status.
+  if (status == 0 && machine->snapshot_failed()) return 2;
   return status;
 }

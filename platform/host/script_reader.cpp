@@ -95,6 +95,7 @@ bool parse_script(std::istream& in, const std::string& name, std::vector<ScriptC
       error = name + ":" + std::to_string(number) + ": " + wrong + ": " + std::string(line);
       return false;
     }
+    command.line = number;
     commands.push_back(std::move(command));
   }
   if (in.bad()) {

@@ -13,6 +13,7 @@ struct ScriptCommand {
   int y = 0;           // move
   unsigned value = 0;  // press / release mask, key code
   std::string file;    // snap
+  int line = 0;        // where it stands in the script, from 1
 };
 
 // Reads a whole script. On the first bad line it returns false and sets

@@ -30,11 +30,11 @@ std::unique_ptr<ScriptedHost> ScriptedHost::open(const std::string& script_path,
       return nullptr;
     }
   }
-  return std::unique_ptr<ScriptedHost>(new ScriptedHost(std::move(commands), log));
+  return std::unique_ptr<ScriptedHost>(new ScriptedHost(script_path, std::move(commands), log));
 }
 
-ScriptedHost::ScriptedHost(std::vector<ScriptCommand> commands, std::FILE* log)
-    : commands_(std::move(commands)), log_(log) {}
+ScriptedHost::ScriptedHost(std::string script_name, std::vector<ScriptCommand> commands, std::FILE* log)
+    : script_name_(std::move(script_name)), commands_(std::move(commands)), log_(log) {}
 
 ScriptedHost::~ScriptedHost() {
   if (log_) std::fclose(log_);
@@ -62,7 +62,7 @@ void ScriptedHost::carry_out(const ScriptCommand& command) {
       keys_.push_back(static_cast<int>(command.value));
       break;
     case ScriptCommand::Kind::kSnap:
-      snap(command.file);
+      snap(command);
       break;
   }
 }
@@ -102,7 +102,7 @@ void ScriptedHost::frame_changed(const uint8_t* pixels, const uint32_t* palette)
   palette_ = palette;
 }
 
-void ScriptedHost::snap(const std::string& file) const {
+void ScriptedHost::snap(const ScriptCommand& command) {
   // Before the first frame the screen is black.
   static const std::vector<uint8_t> kBlack(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
   PngColour palette[kPngPaletteSize] = {};
@@ -115,8 +115,12 @@ void ScriptedHost::snap(const std::string& file) const {
   // Sixteen colours take four bits; the writer keeps only those, so a stray
   // high bit cannot index past the palette.
   const uint8_t* pixels = (pixels_ && palette_) ? pixels_ : kBlack.data();
-  if (!write_png_palette16(file, kScreenWidth, kScreenHeight, pixels, palette)) {
-    std::fprintf(stderr, "%s: cannot write the snapshot\n", file.c_str());
+  errno = 0;
+  if (!write_png_palette16(command.file, kScreenWidth, kScreenHeight, pixels, palette)) {
+    const int reason = errno;
+    std::fprintf(stderr, "%s:%d: cannot write the snapshot %s%s%s\n", script_name_.c_str(), command.line,
+                 command.file.c_str(), reason != 0 ? ": " : "", reason != 0 ? std::strerror(reason) : "");
+    snapshot_failed_ = true;
   }
 }
 

@@ -10,6 +10,10 @@
 //   key CODE      one console character code (0..255) waits
 //   snap FILE     the screen as last presented, as a 640x480 16-colour PNG
 //
+// A snapshot that cannot be written is reported at once on standard error
+// with the script's name and line; the run goes on, and snapshot_failed()
+// tells the caller afterwards.
+//
 // The program takes one script line each time it polls the pointer while
 // the pointer is shown (that is, while it waits for a click); snap lines run
 // as they are reached and do not count as the line taken. Once the script
@@ -52,16 +56,21 @@ class ScriptedHost : public Host {
   void speaker_on(double hz) override;
   void speaker_off() override;
 
+  // Whether some snap line could not be written.
+  bool snapshot_failed() const { return snapshot_failed_; }
+
  private:
-  ScriptedHost(std::vector<ScriptCommand> commands, std::FILE* log);
+  ScriptedHost(std::string script_name, std::vector<ScriptCommand> commands, std::FILE* log);
   bool script_used_up() const;
   void carry_out(const ScriptCommand& command);
-  void snap(const std::string& file) const;
+  void snap(const ScriptCommand& command);
   void log_line(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
+  std::string script_name_;
   std::vector<ScriptCommand> commands_;
   size_t next_ = 0;
   bool script_ended_ = false;  // a waiting poll found no line left
+  bool snapshot_failed_ = false;
   std::FILE* log_ = nullptr;
   PointerState pointer_;
   std::deque<int> keys_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,32 @@ TEST_F(ProgramTest, HeadlessProgramWithoutInputEndsAtItsFirstWait) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kDataWritten);
   EXPECT_EQ(report(), dos_lines(kExampleReport));
+}
+
+TEST_F(ProgramTest, ASnapshotThatCannotBeWrittenEndsWithStatusTwoAfterTheExitPath) {
+  std::filesystem::create_directory("folder");
+  const struct {
+    const char* file;
+    const char* reason;
+  } snaps[] = {
+      {"/proc/x.png", "No such file or directory"},
+      {"missing/x.png", "No such file or directory"},
+      {"folder", "Is a directory"},
+  };
+  for (const auto& snap : snaps) {
+    SCOPED_TRACE(snap.file);
+    std::remove("after.png");
+    // The snapshot on line 3; the run goes on to the next snapshot and the
+    // exit path, and the report is complete.
+    const ProgramRun r = run(kExampleJob, "move 400 300\n# then a snapshot\nsnap " + std::string(snap.file) +
+                                              "\n" + script_click(400, 200, 2) + "snap after.png\nkey 27\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, kDataWritten);
+    EXPECT_EQ(r.err, "input.script:3: cannot write the snapshot " + std::string(snap.file) + ": " + snap.reason + "\n");
+    EXPECT_EQ(report(), dos_lines(kExampleReport));
+    EXPECT_TRUE(file_exists("after.png"));
+    EXPECT_EQ(r.log.back(), "mode 3");
+  }
 }
 
 TEST_F(ProgramTest, BadScriptLineIsAnErrorNamingTheLine) {

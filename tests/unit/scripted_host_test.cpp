@@ -129,6 +129,7 @@ TEST_F(ScriptedHostTest, EachWaitingPollTakesOneLineAndSnapsRideAlong) {
   EXPECT_FALSE(std::filesystem::exists(shot));
   p = h->poll_pointer(true);  // the snap, then the press as the line taken
   EXPECT_TRUE(std::filesystem::exists(shot));
+  EXPECT_FALSE(h->snapshot_failed());
   EXPECT_EQ(p.buttons, 1u);
   EXPECT_EQ(h->poll_pointer(false).buttons, 1u);
   EXPECT_EQ(h->poll_pointer(true).buttons, 0u);
@@ -219,13 +220,22 @@ TEST_F(ScriptedHostTest, SnapshotShowsTheLastFrameWithSixBitLevelsScaled) {
 
 TEST_F(ScriptedHostTest, ASnapThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   std::string bad = (dir / "missing" / "x.png").string();
-  auto h = host_for("snap " + bad + "\nmove 1 1\n");
+  std::string good = (dir / "good.png").string();
+  // Comments and blank lines count: the snap stands on line 3.
+  auto h = host_for("# a bad snap\n\nsnap " + bad + "\nmove 1 1\nsnap " + good + "\nmove 2 2\n");
   ASSERT_TRUE(h);
+  EXPECT_FALSE(h->snapshot_failed());
   ::testing::internal::CaptureStderr();
   PointerState p = h->poll_pointer(true);
   std::string stderr_text = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(stderr_text.find(bad), std::string::npos) << stderr_text;
+  EXPECT_EQ(stderr_text, (dir / "script.txt").string() + ":3: cannot write the snapshot " + bad +
+                             ": No such file or directory\n");
   EXPECT_EQ(p.x, 1);
+  EXPECT_TRUE(h->snapshot_failed());
+  // The next snapshot is written all the same, and the failure is kept.
+  EXPECT_EQ(h->poll_pointer(true).x, 2);
+  EXPECT_TRUE(std::filesystem::exists(good));
+  EXPECT_TRUE(h->snapshot_failed());
 }
 
 TEST_F(ScriptedHostTest, RelativeSnapNamesAreTakenFromTheCurrentDirectory) {
