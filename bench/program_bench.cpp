@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <string>
+
 #include "app/program.h"
 #include "app/program_reset.h"
 #include "base/records.h"
@@ -39,15 +41,21 @@ void BM_MillionPassJob(benchmark::State& state) {
 }
 BENCHMARK(BM_MillionPassJob)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The fixed scene alone for the million-pass job: the frame, the labels and
-// an ogive outline of about five million steps.
-void BM_SceneOfMillionPassJob(benchmark::State& state) {
-  ScratchDir dir;
-  write_file("OGIVE.DAT", job_file("1", "1", "0.1", "1e-6", "0.75", "1"));
+// The start of a run as the driver makes it, for the parts timed alone: the
+// job read from OGIVE.DAT, its caliber stored, the view set up.
+void start_job(const std::string& job) {
+  write_file("OGIVE.DAT", job);
   reset_program_state();
   read_job_file();
   job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
   setup_view();
+}
+
+// The fixed scene alone for the million-pass job: the frame, the labels and
+// an ogive outline of about five million steps.
+void BM_SceneOfMillionPassJob(benchmark::State& state) {
+  ScratchDir dir;
+  start_job(job_file("1", "1", "0.1", "1e-6", "0.75", "1"));
   for (auto _ : state) draw_scene();
   reset_program_state();
 }
@@ -58,12 +66,8 @@ BENCHMARK(BM_SceneOfMillionPassJob)->Unit(benchmark::kMillisecond);
 void BM_Redraw10000Passes(benchmark::State& state) {
   const int toolt = static_cast<int>(state.range(0));
   ScratchDir dir;
-  write_file("OGIVE.DAT", job_file("1", std::to_string(toolt), "0.1", "1e-4", "0.75", "1"));
-  reset_program_state();
-  read_job_file();
-  job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
+  start_job(job_file("1", std::to_string(toolt), "0.1", "1e-4", "0.75", "1"));
   io_stream = crt_fopen("/dev/null", "wt");
-  setup_view();
   for (auto _ : state) {
     // As a click on "Redraw" does: the menu and the pointer go, then the
     // driver's redraw.
