@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/failure_notice.h"
+#include "app/job_explain.h"
 #include "job/job_reader.h"
 
 #ifndef OGIVE_VERSION
@@ -19,12 +20,15 @@ namespace {
 // The synopsis alone follows a usage error; the help adds the rest.
 constexpr const char* kSynopsis =
     "usage: ogive [--message-box] [FOLDER | FOLDER/OGIVE.DAT]\n"
+    "       ogive --check [FOLDER | FOLDER/OGIVE.DAT]\n"
     "       ogive --help | --version\n";
 constexpr const char* kHelp =
     "\n"
     "Reads the lathe job in OGIVE.DAT, writes its pass table to OGIVE.OUT and\n"
     "shows the preview; in FOLDER when one is given, else in the current folder.\n"
     "\n"
+    "  --check        explain how OGIVE.DAT is read and whether the job runs;\n"
+    "                 nothing is written, drawn or sounded (status 0: it runs)\n"
     "  --message-box  also show a failure in a message box (for the desktop)\n"
     "  -h, --help     show this text\n"
     "  --version      show the name and the version\n";
@@ -84,6 +88,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       } else if (argument == "--version") {
         command.action = CommandAction::kVersion;
         return command;
+      } else if (argument == "--check") {
+        command.action = CommandAction::kCheck;
       } else if (argument == "--message-box") {
         command.message_box = true;
       } else {
@@ -128,10 +134,11 @@ int carry_out_command_line(const CommandLine& command) {
       std::fputs(kSynopsis, stderr);
       return 2;
     case CommandAction::kRun:
+    case CommandAction::kCheck:
       break;
   }
   if (const int status = enter_place(command.place); status != 0) return status;
-  return -1;
+  return command.action == CommandAction::kCheck ? explain_job_file() : -1;
 }
 
 int take_script_options(int argc, const char* const* argv) {

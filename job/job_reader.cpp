@@ -39,16 +39,16 @@ size_t scan_real(const char* text) {
   return n;
 }
 
-// The keys in the order they are tested: the first one found anywhere in the
-// line wins, so "dxd = 0.05 ; feeds" sets ds (the comment holds "ds").
-enum Key { kDs, kToolt, kWt, kDxd, kOgdiam, kOglength, kNoKey };
-constexpr const char* kKeys[] = {"ds", "toolt", "wt", "dxd", "ogdiam", "oglength"};
-
-Key find_key(const char* line) {
-  for (int k = kDs; k < kNoKey; k++) {
-    if (std::strstr(line, kKeys[k]) != nullptr) return static_cast<Key>(k);
+// "dxd = 0.05 ; feeds" sets ds: the comment holds "ds", and ds is tested
+// first. -1 when no key occurs.
+int find_key(const char* line, size_t* at) {
+  for (int k = 0; k < kJobKeyCount; k++) {
+    if (const char* found = std::strstr(line, kJobKeys[k])) {
+      *at = static_cast<size_t>(found - line);
+      return k;
+    }
   }
-  return kNoKey;
+  return -1;
 }
 
 // The value text of a key line: the second token when the line is cut first
@@ -59,20 +59,26 @@ char* value_token(char* line) {
   return strtok_r(nullptr, "\t;", &saved);
 }
 
-void store_value(Key key, const char* value) {
-  if (key == kToolt) {
+// The field of each key but toolt, in the order of kJobKeys.
+float* real_field(int key) {
+  float* const fields[kJobKeyCount] = {&job_params.ds,  nullptr,           &job_params.wt,
+                                       &job_params.dxd, &job_params.ogdiam, &job_params.oglength};
+  return fields[key];
+}
+
+// Stores the value in the key's field and gives it back as stored.
+double store_value(int key, const char* value) {
+  if (key == kToolTypeKey) {
     job_params.toolt = value ? parse_job_integer(value) : 0;
-    return;
+    return job_params.toolt;
   }
   const float v = value ? static_cast<float>(parse_job_real(value)) : 0.0f;
-  switch (key) {
-    case kDs: job_params.ds = v; break;
-    case kWt: job_params.wt = v; break;
-    case kDxd: job_params.dxd = v; break;
-    case kOgdiam: job_params.ogdiam = v; break;
-    case kOglength: job_params.oglength = v; break;
-    default: break;
-  }
+  *real_field(key) = v;
+  return v;
+}
+
+void tell(JobLineWatcher watcher, void* context, JobLineRole role, const char* text, bool ends_line) {
+  if (watcher != nullptr) watcher(JobLine{role, text, ends_line, -1, 0, nullptr, 0}, context);
 }
 
 }  // namespace
@@ -87,10 +93,17 @@ char* trim_line(char* line) {
   return line;
 }
 
-double parse_job_real(const char* text) {
+const char* job_real_end(const char* text) {
   while (is_white(static_cast<unsigned char>(*text))) text++;
   const size_t n = scan_real(text);
-  if (n == 0) return 0;
+  return n == 0 ? nullptr : text + n;
+}
+
+double parse_job_real(const char* text) {
+  const char* const end = job_real_end(text);
+  if (end == nullptr) return 0;
+  while (is_white(static_cast<unsigned char>(*text))) text++;
+  const size_t n = static_cast<size_t>(end - text);
   // strtod does not know the D exponent: convert a copy with D turned to E.
   // Job lines are at most 80 characters, so the copy holds any number that
   // can come from the file.
@@ -102,6 +115,14 @@ double parse_job_real(const char* text) {
     if (number[i] == 'D' || number[i] == 'd') number[i] = 'E';
   }
   return std::strtod(number, nullptr);
+}
+
+const char* job_integer_end(const char* text) {
+  while (*text == ' ' || *text == '\t') text++;
+  if (*text == '+' || *text == '-') text++;
+  if (!is_digit(*text)) return nullptr;
+  while (is_digit(*text)) text++;
+  return text;
 }
 
 int16_t parse_job_integer(const char* text) {
@@ -116,29 +137,67 @@ int16_t parse_job_integer(const char* text) {
   return static_cast<int16_t>(value);
 }
 
+TextStream* open_job_file() { return crt_fopen(kJobFileName, "rt"); }
+
+void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context) {
+  char line[kJobLinePiece + 2];
+  char shown[kJobLinePiece + 2];  // the trimmed line as a watcher sees it, before the value is cut out
+  bool in_data = false;
+  bool after_block = false;
+  while (crt_fgets(line, kJobLinePiece + 1, stream) != nullptr) {
+    const size_t length = std::strlen(line);
+    const bool ends_line = length > 0 && line[length - 1] == '\n';
+    trim_line(line);
+    if (watcher != nullptr) std::memcpy(shown, line, std::strlen(line) + 1);
+    if (after_block) {
+      tell(watcher, context, JobLineRole::kAfterBlock, shown, ends_line);
+      continue;
+    }
+    if (std::strstr(line, "STARTOFDATA") != nullptr) {
+      in_data = true;
+      tell(watcher, context, JobLineRole::kOpensBlock, shown, ends_line);
+      continue;
+    }
+    if (!in_data) {
+      tell(watcher, context, JobLineRole::kFreeText, shown, ends_line);
+      continue;
+    }
+    if (std::strstr(line, "ENDOFDATA") != nullptr) {
+      tell(watcher, context, JobLineRole::kClosesBlock, shown, ends_line);
+      if (watcher == nullptr) break;
+      after_block = true;
+      continue;
+    }
+    if (line[0] == '\0' || line[0] == ';') {
+      tell(watcher, context, JobLineRole::kComment, shown, ends_line);
+      continue;
+    }
+    if (std::strchr(line, '=') == nullptr) {
+      tell(watcher, context, JobLineRole::kNoEquals, shown, ends_line);
+      continue;
+    }
+    size_t key_at = 0;
+    const int key = find_key(line, &key_at);
+    if (key < 0) {
+      tell(watcher, context, JobLineRole::kNoKey, shown, ends_line);
+      continue;
+    }
+    const char* const value = value_token(line);
+    const double stored = store_value(key, value);
+    if (watcher != nullptr) {
+      watcher(JobLine{JobLineRole::kSetsValue, shown, ends_line, key, key_at, value, stored}, context);
+    }
+  }
+}
+
 int read_job_file() {
-  io_stream = crt_fopen(kJobFileName, "rt");
+  io_stream = open_job_file();
   if (io_stream == nullptr) {
     crt_printf("FAILED TO OPEN DATA FILE: %s\n", kJobFileName);
     failure_beep();
     return 1;
   }
-  char line[82];
-  bool in_data = false;
-  while (crt_fgets(line, 81, io_stream) != nullptr) {
-    trim_line(line);
-    if (std::strstr(line, "STARTOFDATA") != nullptr) {
-      in_data = true;
-      continue;
-    }
-    if (!in_data) continue;
-    if (std::strstr(line, "ENDOFDATA") != nullptr) break;
-    if (line[0] == '\0' || line[0] == ';') continue;
-    if (std::strchr(line, '=') == nullptr) continue;
-    const Key key = find_key(line);
-    if (key == kNoKey) continue;
-    store_value(key, value_token(line));
-  }
+  read_job_lines(io_stream, nullptr, nullptr);
   crt_fclose(io_stream);
   io_stream = nullptr;
   return 0;

@@ -1,16 +1,69 @@
 // The job file reader: fills the six job values of job_params
-// (base/records.h) from "OGIVE.DAT" in the current directory. Lenient by design: lines it does not understand are skipped
-// without a word, a missing key leaves its value at 0, no value is checked.
+// (base/records.h) from "OGIVE.DAT" in the current directory. Lenient by
+// design: lines it does not understand are skipped without a word, a missing
+// key leaves its value at 0, no value is checked.
+//
+// read_job_lines is the reader itself; read_job_file opens the file around
+// it. A watcher handed to read_job_lines is told how each line was taken,
+// which is how `ogive --check` explains a job file without a second reader
+// that could come to other conclusions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+struct TextStream;
 
 // The job file, in the current directory.
 inline constexpr const char* kJobFileName = "OGIVE.DAT";
 
+// The keys in the order they are tested: the first one found anywhere in
+// the line wins.
+inline constexpr int kJobKeyCount = 6;
+inline constexpr const char* kJobKeys[kJobKeyCount] = {"ds", "toolt", "wt", "dxd", "ogdiam", "oglength"};
+inline constexpr int kToolTypeKey = 1;  // "toolt", the one integer value
+
+// Lines are read in pieces of at most this many characters: a longer line
+// is several lines to the reader.
+inline constexpr int kJobLinePiece = 80;
+
 // Returns 0 when the file was opened and read, whatever it held; 1 when it
 // cannot be opened (after the message and the beep).
 int read_job_file();
+
+// Opens the job file for reading as read_job_file does; null when it cannot.
+TextStream* open_job_file();
+
+// How the reader took one line.
+enum class JobLineRole {
+  kFreeText,     // before the data block
+  kOpensBlock,   // holds "STARTOFDATA" (inside the block too: nothing changes)
+  kComment,      // empty, or its first character is ";"
+  kNoEquals,     // skipped: no "="
+  kNoKey,        // skipped: none of the keys
+  kSetsValue,    // stores the value of a key
+  kClosesBlock,  // holds "ENDOFDATA": the reading ends
+  kAfterBlock,   // after the closing line: not read (told to a watcher only)
+};
+
+struct JobLine {
+  JobLineRole role;
+  const char* text;        // the line with its white space trimmed, before the value is cut out
+  bool ends_line;          // it ended with a line feed (else it was cut at kJobLinePiece, or the file ended)
+  int key;                 // kSetsValue: the index in kJobKeys; else -1
+  size_t key_at;           // kSetsValue: where in text the key was found
+  const char* value_text;  // kSetsValue: the value token, null when there is none
+  double stored;           // kSetsValue: the value as stored in its field
+};
+
+using JobLineWatcher = void (*)(const JobLine& line, void* context);
+
+// Reads the open job file into job_params: the data block, comments, keys
+// found anywhere in a line, the two-token value rule. Stops after the line
+// that closes the block, or at the end of the file. With a watcher, every
+// line is told to it as it has been taken, and the lines after the closing
+// one are read on and told as kAfterBlock.
+void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context);
 
 // Strips white space (space, tab, LF, VT, FF, CR) from both ends, in place.
 char* trim_line(char* line);
@@ -21,3 +74,9 @@ char* trim_line(char* line);
 // low 16 bits. Both give 0 when the text does not begin with a number.
 double parse_job_real(const char* text);
 int16_t parse_job_integer(const char* text);
+
+// Where the number that parse_job_real or parse_job_integer converts ends
+// in text, leading white space and sign included; null when text does not
+// begin with a number.
+const char* job_real_end(const char* text);
+const char* job_integer_end(const char* text);

@@ -2,6 +2,7 @@
 
 #include "base/records.h"
 #include "machining/ogive_profile.h"
+#include "machining/pass_steps.h"
 #include "machining/schedule_report.h"
 #include "machining/tool_height.h"
 
@@ -13,7 +14,7 @@ void run_pass_schedule(PassToolSink show_tool) {
   const NoseSamples samples = nose_samples(h);
   float x = 0;
   int16_t i = 1;
-  while (x >= -job.oglength) {
+  while (pass_within_ogive(x, job.oglength)) {
     const float xr = static_cast<float>(static_cast<long double>(x) + job.wt);
     const float xm = static_cast<float>(static_cast<long double>(x) + h);
     PassTool tool;
@@ -42,7 +43,7 @@ void run_pass_schedule(PassToolSink show_tool) {
     const double c = -static_cast<double>(x);
     const double d = static_cast<double>(2 * (static_cast<long double>(rs) - doc));
     write_report_row(i, c, d, static_cast<double>(doc));
-    x = static_cast<float>(static_cast<long double>(x) - job.dxd);
+    x = next_pass_x(x, job.dxd);
     i = static_cast<int16_t>(i + 1);
   }
 }

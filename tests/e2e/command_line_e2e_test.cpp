@@ -18,6 +18,7 @@ const std::string kDataWritten = "data written to: OGIVE.OUT\r\n";
 const std::string kOldReport = "an older report\r\n";
 const std::string kSynopsis =
     "usage: ogive [--message-box] [FOLDER | FOLDER/OGIVE.DAT]\n"
+    "       ogive --check [FOLDER | FOLDER/OGIVE.DAT]\n"
     "       ogive --help | --version\n";
 
 bool starts_with(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
@@ -40,6 +41,7 @@ class CommandLineTest : public ::testing::Test {
   void expect_reports(const std::string& where, const std::string& why) {
     EXPECT_EQ(read_file("OGIVE.DAT"), kExampleJob) << why;
     EXPECT_EQ(read_file("job/OGIVE.DAT"), kExampleJob) << why;
+    EXPECT_EQ(read_file("-odd/OGIVE.DAT"), kExampleJob) << why;
     EXPECT_EQ(read_file("OGIVE.OUT"), where == "." ? dos_lines(kExampleReport) : kOldReport) << why;
     for (const std::string folder : {"job", "-odd", "empty"}) {
       if (folder == where) {
@@ -68,12 +70,16 @@ TEST_F(CommandLineTest, OptionsThatRunNothing) {
       {"-x job", 2, "", "ogive: unknown option: -x\n" + kSynopsis},
       {"-odd", 2, "", "ogive: unknown option: -odd\n" + kSynopsis},  // a folder after "--"
       {"job empty", 2, "", "ogive: surplus argument: empty\n" + kSynopsis},
+      {"--check job empty", 2, "", "ogive: surplus argument: empty\n" + kSynopsis},
+      {"--check --no-such-option", 2, "", "ogive: unknown option: --no-such-option\n" + kSynopsis},
+      {"--check --version", 0, "ogive ", ""},
       {"--message-box job job", 2, "", "ogive: surplus argument: job\n" + kSynopsis},
       {"no-such-folder", 1, "", "ogive: cannot enter no-such-folder: No such file or directory\n"},
       {"no-such-folder/OGIVE.DAT", 1, "", "ogive: cannot enter no-such-folder/: No such file or directory\n"},
       {"notes.txt", 1, "", "ogive: notes.txt is neither a folder nor a file named OGIVE.DAT\n"},
       {"job/ogive.dat", 1, "", "ogive: cannot enter job/ogive.dat: No such file or directory\n"},
       {"notes.txt/OGIVE.DAT", 1, "", "ogive: cannot enter notes.txt/: Not a directory\n"},
+      {"--check no-such-folder", 1, "", "ogive: cannot enter no-such-folder: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     const ProgramRun r = run_built_program(dir.path(), "ogive", c.args);

@@ -1,0 +1,257 @@
+// ogive --check on a table of job files: how each line is taken, what is
+// flagged, the values, the caliber, the passes and the verdict, exactly as
+// printed; its exit status; and that it creates, changes and sounds nothing.
+// Its count of passes and its verdict are held against real runs.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "tests/support/report_oracle.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// The output lines that begin with "line ", or the others.
+std::string line_findings(const std::string& out, bool of_lines) {
+  std::istringstream lines(out);
+  std::string line, kept;
+  while (std::getline(lines, line)) {
+    if ((line.rfind("line ", 0) == 0) == of_lines) kept += line + "\n";
+  }
+  return kept;
+}
+
+class CheckTest : public ::testing::Test {
+ protected:
+  // Runs ogive --check on the file; OGIVE.DAT stays as it was and no
+  // OGIVE.OUT appears, whatever the file holds.
+  ProgramRun check(const std::string& contents) {
+    write_file("OGIVE.DAT", contents);
+    const ProgramRun r = run_built_program(dir.path(), "ogive", "--check");
+    EXPECT_EQ(read_file("OGIVE.DAT"), contents);
+    EXPECT_FALSE(file_exists("OGIVE.OUT")) << contents;
+    EXPECT_EQ(r.err, "") << contents;
+    return r;
+  }
+  ScratchDir dir;
+};
+
+const std::string kExampleFindings =
+    "line 1: free text\n"
+    "line 2: opens the data block\n"
+    "line 3: comment\n"
+    "line 4: sets ds to 1\n"
+    "line 5: sets toolt to 1\n"
+    "line 6: sets wt to 0.1\n"
+    "line 7: sets dxd to 0.1\n"
+    "line 8: sets ogdiam to 0.75\n"
+    "line 9: sets oglength to 1\n"
+    "line 10: closes the data block\n";
+const std::string kExampleVerdict =
+    "ds = 1\n"
+    "toolt = 1: a flat tool\n"
+    "wt = 0.1\n"
+    "dxd = 0.1\n"
+    "ogdiam = 0.75\n"
+    "oglength = 1\n"
+    "caliber = 1.3333334\n"
+    "passes = 10\n"
+    "verdict: the job runs\n";
+
+TEST_F(CheckTest, TheExampleJobRuns) {
+  const ProgramRun r = check(std::string(kExampleJob) + "notes after the block\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kExampleFindings + "line 11: after the data block: not read\n" + kExampleVerdict);
+}
+
+// One line inside a data block: how it is taken and what it flags.
+TEST_F(CheckTest, EachLineAsTheReaderTakesIt) {
+  const struct {
+    const char* line;
+    const char* findings;  // of line 2
+  } cases[] = {
+      {"ds = 1.5", "sets ds to 1.5"},
+      {"ds=1.5 ; c", "sets ds to 1.5"},
+      {"  ds = 2.5  ", "sets ds to 2.5"},
+      {"ds =\t1.5", "sets ds to 1.5"},
+      {"ds = 1.5e0", "sets ds to 1.5"},
+      {"ds = 15d-1", "sets ds to 1.5"},
+      {"ds = .5", "sets ds to 0.5"},
+      {"ds = -3", "sets ds to -3"},
+      {"ds = 1e-400", "sets ds to 0"},
+      {"ds = 1e39", "sets ds to inf"},
+      {"ds\t= 1.5", "sets ds to 0|flag: the value \"= 1.5\" is not a number: stored as 0"},
+      {"ds = .e5", "sets ds to 0|flag: the value \".e5\" is not a number: stored as 0"},
+      {"ds =", "sets ds to 0|flag: no value after the key: stored as 0"},
+      {"ds = ;", "sets ds to 0|flag: no value after the key: stored as 0"},
+      {"ds = 1,5", "sets ds to 1|flag: the value \"1,5\" has \",5\" after the number, which is not read"},
+      {"ds\t1.5=", "sets ds to 1.5|flag: the value \"1.5=\" has \"=\" after the number, which is not read"},
+      {"ds = 2e", "sets ds to 2|flag: the value \"2e\" has \"e\" after the number, which is not read"},
+      {"ds = 1.5 mm", "sets ds to 1.5|flag: the value \"1.5 mm\" has \"mm\" after the number, which is not read"},
+      {"toolt = 1", "sets toolt to 1"},
+      {"toolt = -1", "sets toolt to -1"},
+      {"toolt = 65536", "sets toolt to 0"},
+      {"toolt = 32768", "sets toolt to -32768"},
+      {"toolt = flat", "sets toolt to 0|flag: the value \"flat\" is not a number: stored as 0"},
+      {"toolt = 1.5", "sets toolt to 1|flag: the value \"1.5\" has \".5\" after the number, which is not read"},
+      {"dxd = 0.05 ; feeds",
+       "sets ds to 0.05|flag: \"ds\" is found inside a comment, not at the start of the line"},
+      {"ods = 2", "sets ds to 2|flag: \"ds\" is found inside the word \"ods\""},
+      {"dss = 2", "sets ds to 2|flag: \"ds\" is found inside the word \"dss\""},
+      {"stock ds = 2", "sets ds to 2|flag: \"ds\" is not at the start of the line"},
+      {"ds 1.5", "skipped: no \"=\""},
+      {"DS = 1.5", "skipped: no key"},
+      {"diameter = 1.5", "skipped: no key"},
+      {"", "comment"},
+      {"; ds = 9", "comment"},
+      {"  ; ds = 9", "comment"},
+      {"STARTOFDATA ds = 5", "skipped: the data block is already open"},
+      {"x ENDOFDATA x", "closes the data block"},
+      {"; ENDOFDATA follows", "closes the data block|flag: \"ENDOFDATA\" inside a comment closes the data block"},
+  };
+  for (const auto& c : cases) {
+    std::string expected = "line 1: opens the data block\n";
+    std::istringstream parts(c.findings);
+    std::string part;
+    while (std::getline(parts, part, '|')) expected += "line 2: " + part + "\n";
+    const ProgramRun r = check(std::string("STARTOFDATA\n") + c.line + "\n");
+    EXPECT_EQ(line_findings(r.out, true), expected) << c.line;
+  }
+}
+
+TEST_F(CheckTest, TheBlockAndTheFileAsTheReaderReadsThem) {
+  const struct {
+    std::string file;
+    const char* findings;
+  } cases[] = {
+      {"ds = 2\nSTARTOFDATA\nds = 3\n",  // free text first; no ENDOFDATA: read to the end
+       "line 1: free text\nline 2: opens the data block\nline 3: sets ds to 3\n"},
+      {"STARTOFDATA ENDOFDATA ds = 7\nds = 2\n", "line 1: opens the data block\nline 2: sets ds to 2\n"},
+      {"; here STARTOFDATA\nds = 3\n",
+       "line 1: opens the data block\nline 1: flag: \"STARTOFDATA\" inside a comment opens the data block\n"
+       "line 2: sets ds to 3\n"},
+      {"STARTOFDATA\nds = 1\nds = 2\nENDOFDATA\nds = 4\n",
+       "line 1: opens the data block\nline 2: sets ds to 1\nline 3: sets ds to 2\n"
+       "line 3: flag: ds is given again (before on line 2): the last one counts\n"
+       "line 4: closes the data block\nline 5: after the data block: not read\n"},
+      {"\r\nSTARTOFDATA\r\nds = 2\r\nENDOFDATA\r\n",
+       "line 1: free text\nline 2: opens the data block\nline 3: sets ds to 2\nline 4: closes the data block\n"},
+      {"STARTOFDATA\nds = 2\n\x1A" "ds = 5\n", "line 1: opens the data block\nline 2: sets ds to 2\n"},
+      {"STARTOFDATA\nds = 2\rwt = 3\n",  // a lone CR ends no line
+       "line 1: opens the data block\nline 2: sets ds to 2\n"
+       "line 2: flag: the value \"2\\rwt = 3\" has \"wt = 3\" after the number, which is not read\n"},
+      {"STARTOFDATA\n;" + std::string(79, 'x') + "ds = 4\nwt = 1\n",
+       "line 1: opens the data block\nline 2: comment\nline 2, from character 81: sets ds to 4\n"
+       "line 2, from character 81: flag: the line is longer than 80 characters: this part is read as a "
+       "line of its own\nline 3: sets wt to 1\n"},
+      {"STARTOFDATA\n;" + std::string(78, 'x') + "ds = 4\nwt = 1\n",
+       "line 1: opens the data block\nline 2: comment\nline 2, from character 81: skipped: no key\n"
+       "line 3: sets wt to 1\n"},
+      {"STARTOFDATA\n" + std::string(80, ';') + "\nwt = 1\n",  // the line feed is a piece of its own
+       "line 1: opens the data block\nline 2: comment\nline 2, from character 81: comment\n"
+       "line 3: sets wt to 1\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = check(c.file);
+    EXPECT_EQ(line_findings(r.out, true), c.findings) << c.file;
+  }
+}
+
+TEST_F(CheckTest, ValuesFlagsAndVerdict) {
+  const struct {
+    std::string file;
+    int status;
+    const char* rest;  // everything after the line findings
+  } cases[] = {
+      {job_file("1", "0", "0.1", "0.1", "1.25", "1"), 0,
+       "ds = 1\ntoolt = 0: a round-nosed tool\nwt = 0.1\ndxd = 0.1\nogdiam = 1.25\noglength = 1\n"
+       "flag: the ogive (ogdiam 1.25) is wider than the stock (ds 1)\n"
+       "caliber = 0.8\npasses = 10\nverdict: the job runs\n"},
+      {job_file("1", "1", "0", "0.25", "0.75", "-1"), 0,
+       "ds = 1\ntoolt = 1: a flat tool\nwt = 0\ndxd = 0.25\nogdiam = 0.75\noglength = -1\n"
+       "flag: wt is 0\nflag: oglength is negative\n"
+       "caliber = -1.3333334\npasses = 0\nverdict: the job runs\n"},
+      {job_file("1", "1", "0.1", "0", "0.75", "1"), 1,
+       "ds = 1\ntoolt = 1: a flat tool\nwt = 0.1\ndxd = 0\nogdiam = 0.75\noglength = 1\nflag: dxd is 0\n"
+       "caliber = 1.3333334\npasses: none, the job is refused\nverdict: refused: dxd is not positive\n"},
+      {"ds = 1\n", 1,
+       "flag: no line opens the data block: no value is read\n"
+       "ds = 0 (not set)\ntoolt = 0 (not set): a round-nosed tool\nwt = 0 (not set)\ndxd = 0 (not set)\n"
+       "ogdiam = 0 (not set)\noglength = 0 (not set)\n"
+       "flag: ds is 0\nflag: wt is 0\nflag: dxd is 0\nflag: ogdiam is 0\nflag: oglength is 0\n"
+       "caliber: none, ogdiam is 0\npasses: none, the job is refused\nverdict: refused: ogdiam is 0\n"},
+      {"", 1,
+       "flag: no line opens the data block: no value is read\n"
+       "ds = 0 (not set)\ntoolt = 0 (not set): a round-nosed tool\nwt = 0 (not set)\ndxd = 0 (not set)\n"
+       "ogdiam = 0 (not set)\noglength = 0 (not set)\n"
+       "flag: ds is 0\nflag: wt is 0\nflag: dxd is 0\nflag: ogdiam is 0\nflag: oglength is 0\n"
+       "caliber: none, ogdiam is 0\npasses: none, the job is refused\nverdict: refused: ogdiam is 0\n"},
+      {job_file("1e39", "1", "0.1", "0.1", "0.75", "1"), 1,
+       "ds = inf\ntoolt = 1: a flat tool\nwt = 0.1\ndxd = 0.1\nogdiam = 0.75\noglength = 1\n"
+       "caliber = 1.3333334\npasses: none, the job is refused\nverdict: refused: ds is not a finite number\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = check(c.file);
+    EXPECT_EQ(r.status, c.status) << c.file;
+    EXPECT_EQ(line_findings(r.out, false), c.rest) << c.file;
+  }
+}
+
+TEST_F(CheckTest, AMissingJobFileIsTheVerdict) {
+  for (const char* args : {"--check", "--check .", "--check OGIVE.DAT"}) {
+    const ProgramRun r = run_built_program(dir.path(), "ogive", args);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_EQ(r.out, "verdict: OGIVE.DAT cannot be opened: No such file or directory\n") << args;
+    EXPECT_EQ(r.err, "") << args;
+    EXPECT_FALSE(file_exists("OGIVE.OUT")) << args;
+  }
+}
+
+TEST_F(CheckTest, AFolderIsCheckedWhereItIsAndAnOlderReportStays) {
+  ASSERT_EQ(mkdir("job", 0755), 0);
+  write_file("job/OGIVE.DAT", kExampleJob);
+  write_file("job/OGIVE.OUT", "an older report\r\n");
+  for (const char* args : {"--check job", "job --check", "--check job/OGIVE.DAT", "--message-box --check job"}) {
+    const ProgramRun r = run_built_program(dir.path(), "ogive", args);
+    EXPECT_EQ(r.status, 0) << args;
+    EXPECT_EQ(r.out, kExampleFindings + kExampleVerdict) << args;
+    EXPECT_EQ(read_file("job/OGIVE.OUT"), "an older report\r\n") << args;
+    EXPECT_EQ(read_file("job/OGIVE.DAT"), kExampleJob) << args;
+  }
+}
+
+// The check and a run never disagree: a job the check passes runs and
+// writes as many rows as it counts; a job it refuses is refused.
+TEST_F(CheckTest, TheCountAndTheVerdictAreThoseOfARun) {
+  const std::string jobs[] = {
+      kExampleJob,
+      job_file("1", "0", "0.2", "0.03", "0.9", "1.7"),
+      job_file("2", "1", "0.1", "0.3", "1.5", "1"),
+      job_file("1", "1", "0.1", "0.25", "0.75", "-1"),
+      job_file("0.1875", "1", "7.450580596923828e-09", "4.17232506322307e-08", "0.25", "0.001"),
+      job_file("1", "1", "0.1", "-0.1", "0.75", "1"),
+      job_file("1", "1", "0.1", "0.1", "0", "1"),
+  };
+  for (const std::string& job : jobs) {
+    const ProgramRun checked = check(job);
+    const ProgramRun ran = run_headless(dir.path());
+    EXPECT_EQ(checked.status, ran.status) << job;
+    const std::string report = file_exists("OGIVE.OUT") ? read_file("OGIVE.OUT") : "";
+    std::remove("OGIVE.OUT");
+    if (ran.status != 0) continue;
+    const size_t header = report.find("   i       c       d     doc\r\n\r\n");
+    ASSERT_NE(header, std::string::npos) << job;
+    size_t rows = 0;
+    for (size_t at = report.find('\n', header + 32); at != std::string::npos; at = report.find('\n', at + 1)) rows++;
+    const size_t passes_at = checked.out.find("passes = ");
+    ASSERT_NE(passes_at, std::string::npos) << checked.out;
+    EXPECT_EQ(std::stoull(checked.out.substr(passes_at + 9)), rows) << job;
+  }
+}
+
+}  // namespace
