@@ -19,6 +19,13 @@
 
 namespace {
 
+// The text as one shell word, whatever it holds.
+std::string shell_quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 // The scripted host's log, "<ms> <event>" a line, split into the events and
 // their times.
 void read_event_log(const std::string& path, std::vector<std::string>* events, std::vector<int>* times) {
@@ -49,9 +56,12 @@ void keep_results(InProcessRun* run) {
 ProgramRun run_built_program(const std::string& dir, const std::string& program, const std::string& args,
                              const std::string& shell_first) {
   const std::string run_it = "exec env -u DISPLAY -u WAYLAND_DISPLAY timeout " +
-                             std::to_string(kRunTimeLimitSeconds) + " '" OGIVE_BINARY_DIR "/" + program + "' " + args;
-  const std::string command =
-      "cd '" + dir + "' && bash -c \"" + shell_first + run_it + "\" </dev/null >stdout.bin 2>stderr.bin";
+                             std::to_string(kRunTimeLimitSeconds) + " " +
+                             shell_quoted(OGIVE_BINARY_DIR "/" + program) + " " + args;
+  // bash, not sh: its ulimit -f counts in 1024-byte blocks.
+  const std::string command = "cd " + shell_quoted(dir) + " && bash -c " + shell_quoted(shell_first + run_it) +
+                              " </dev/null >stdout.bin 2>stderr.bin";
+  unlink((dir + "/events.log").c_str());  // a log left by an earlier run is not this run's
   ProgramRun run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

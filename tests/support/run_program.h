@@ -18,8 +18,9 @@ struct ProgramRun {
 constexpr int kRunTimeLimitSeconds = 300;
 
 // Runs build/PROGRAM with ARGS (shell words: quote what needs it) in dir.
-// shell_first is shell text run before it in the same bash, for limits such
-// as "ulimit -f 2; ".
+// ARGS may end in redirections of the program's own ("1>&-", ">/dev/full"),
+// which then win over the capture into out and err. shell_first is shell
+// text run before it in the same bash, for limits such as "ulimit -f 2; ".
 ProgramRun run_built_program(const std::string& dir, const std::string& program, const std::string& args,
                              const std::string& shell_first = "");
 
