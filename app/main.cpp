@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/failure_notice.h"
 #include "app/program.h"
+#include "platform/crt.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/host.h"
 #include "platform/host/sdl_host.h"
@@ -13,6 +14,7 @@
 #include "platform/host/signals.h"
 
 int main(int argc, char** argv) {
+  crt_open_standard_descriptors();
   const CommandLine command = parse_command_line(argc, argv);
   if (command.message_box) install_failure_notifier(show_error_message_box);
   if (const int status = carry_out_command_line(command); status >= 0) return status;

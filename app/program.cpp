@@ -2,6 +2,7 @@
 
 #include "app/failure_notice.h"
 #include "app/job_check.h"
+#include "app/report_file.h"
 #include "base/colour_roles.h"
 #include "base/records.h"
 #include "console/beep.h"
@@ -123,7 +124,7 @@ int run_ogive() {
     return 1;
   }
   job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
-  io_stream = crt_fopen(kReportFileName, "wt");
+  io_stream = create_report_file(kReportFileName, kJobFileName);
   if (io_stream == nullptr) {
     crt_printf("FAILED TO OPEN OUTPUT FILE: %s", kReportFileName);
     failure_beep();
@@ -136,6 +137,9 @@ int run_ogive() {
     redraw();
     Next next = Next::kWait;
     while (next == Next::kWait) {
+      // While the preview waits the report on disk holds every copy drawn
+      // so far, not all but the tail still in the block.
+      crt_fflush(io_stream);
       wait_click();
       next = act_on_click();
     }

@@ -6,11 +6,13 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "platform/crt.h"
 #include "platform/host/host.h"
 #include "platform/host/scripted_host.h"
 #include "platform/host/signals.h"
 
 int main(int argc, char** argv) {
+  crt_open_standard_descriptors();
   if (const int status = take_script_options(argc, argv); status >= 0) return status;
   if (argc < 2 || argc > 3) {
     std::fprintf(stderr, "usage: ogive-script SCRIPT [LOG]\n");

@@ -20,9 +20,14 @@
 
 struct TextStream;  // opaque
 
-// Opens a file in mode "rt" (read) or "wt" (write: created or emptied).
-// Returns null when the file cannot be opened.
+// Opens a file in mode "rt" (read: a regular file only, never waiting) or
+// "wt" (write: created or emptied). Returns null when the file cannot be
+// opened.
 TextStream* crt_fopen(const char* name, const char* mode);
+
+// Makes a stream of a descriptor the caller opened, in mode "rt" or "wt";
+// the stream owns it from then on. Null when no stream is free.
+TextStream* crt_fdopen(int fd, const char* mode);
 
 // Reads at most size - 1 characters, up to and including the next "\n".
 // Returns buf, or null at the end of the file or on a read error.
@@ -36,6 +41,10 @@ int crt_fprintf(TextStream* stream, const char* format, ...)
 // Writes text unformatted; returns its length (before the CR LF
 // translation), or -1 when the stream has failed.
 int crt_fputs(const char* text, TextStream* stream);
+
+// Writes out what the stream's block holds, so the file on disk has every
+// byte written so far. Returns 0, or -1 when any write to it has failed.
+int crt_fflush(TextStream* stream);
 
 // Flushes and closes one stream. Returns 0, or -1 when any write to the
 // stream or the close itself failed.
@@ -84,6 +93,12 @@ int crt_getch();
 // roots in a run; only the error goes out of line.
 double crt_sqrt_domain_error();
 inline double crt_sqrt(double value) { return value < 0 ? crt_sqrt_domain_error() : std::sqrt(value); }
+
+// Opens /dev/null onto each of standard input, output and error that is
+// closed, so that no file the program opens takes their place: the
+// closing message or a square root's error would land in the report. The
+// first thing a program does.
+void crt_open_standard_descriptors();
 
 // Resets the clock origin and closes every stream without a trace; used when
 // one process runs the program several times (tests, fuzzing).

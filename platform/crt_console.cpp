@@ -1,5 +1,8 @@
 // The crt's clock, console keys and square root, and the reset between runs.
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cmath>
@@ -38,6 +41,16 @@ double crt_sqrt_domain_error() {
   static const char kMessage[] = "sqrt: DOMAIN error\r\n";
   crt_write_all(STDERR_FILENO, kMessage, sizeof kMessage - 1);
   return 0;
+}
+
+void crt_open_standard_descriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open() takes the lowest free descriptor, which is this one: the ones
+    // below it are open by now.
+    int opened = open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) close(opened);
+  }
 }
 
 void crt_reset() {

@@ -5,6 +5,7 @@
 // at a time, so a file of any size costs the same memory. Streams live in a
 // fixed table, which is what "close all open streams" walks.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "platform/crt.h"
 #include "platform/crt_internal.h"
+#include "platform/host/signals.h"
 
 constexpr size_t kBlockSize = 512;
 constexpr int kMaxStreams = 20;
@@ -101,7 +103,7 @@ bool refill(TextStream& s) {
   ssize_t n;
   do {
     n = read(s.fd, s.block, kBlockSize);
-  } while (n < 0 && errno == EINTR);
+  } while (n < 0 && errno == EINTR && !host_interrupted());
   if (n < 0) s.read_failed = true;
   if (n == 0) s.ended = true;
   if (n <= 0) return false;
@@ -159,10 +161,65 @@ void put_console(void* context, const char* text, size_t length) {
 
 int clamp_count(size_t count) { return static_cast<int>(std::min<size_t>(count, INT_MAX)); }
 
+// Opens a file for reading only when it is a regular file. A directory, a
+// FIFO, a terminal or a device is no file to read a job from: a FIFO
+// without a writer would never open, one with a writer or /dev/zero might
+// never end. The open does not wait (O_NONBLOCK); the reads then do again.
+int open_regular_file(const char* name) {
+  int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info;
+  const bool known = fstat(fd, &info) == 0;
+  if (!known || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+    close(fd);
+    errno = known && S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+// A reader that takes longer than this for a block has stalled.
+constexpr int kStalledMs = 1000;
+
+bool ready_to_write(int fd) {
+  pollfd out{fd, POLLOUT, 0};
+  return poll(&out, 1, kStalledMs) > 0 && (out.revents & POLLOUT) != 0;
+}
+
+// 0 for reading, 1 for writing, -1 (errno EINVAL) for a mode not known.
+int writing_mode(const char* mode) {
+  if (std::strcmp(mode, "rt") == 0 || std::strcmp(mode, "r") == 0) return 0;
+  if (std::strcmp(mode, "wt") == 0 || std::strcmp(mode, "w") == 0) return 1;
+  errno = EINVAL;
+  return -1;
+}
+
+// A stream not in use, or null (errno EMFILE) when all are.
+TextStream* free_slot() {
+  TextStream* slot = std::find_if(std::begin(streams), std::end(streams),
+                                  [](const TextStream& s) { return !s.in_use; });
+  if (slot != std::end(streams)) return slot;
+  errno = EMFILE;
+  return nullptr;
+}
+
+TextStream* adopt(int fd, bool writing) {
+  TextStream* slot = free_slot();
+  *slot = TextStream{};
+  slot->in_use = true;
+  slot->writing = writing;
+  slot->fd = fd;
+  return slot;
+}
+
 }  // namespace
 
 bool crt_write_all(int fd, const char* data, size_t length) {
   while (length > 0) {
+    // Once the run has been asked to end, a write that would wait on a
+    // stalled pipe or terminal gives up and counts as failed; one that is
+    // blocked when the request comes wakes with EINTR and gets here too.
+    if (host_interrupted() && !ready_to_write(fd)) return false;
     ssize_t n = write(fd, data, length);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
@@ -174,37 +231,17 @@ bool crt_write_all(int fd, const char* data, size_t length) {
 
 TextStream* crt_fopen(const char* name, const char* mode) {
   if (name == nullptr || mode == nullptr) return nullptr;
-  bool writing;
-  if (std::strcmp(mode, "rt") == 0 || std::strcmp(mode, "r") == 0) {
-    writing = false;
-  } else if (std::strcmp(mode, "wt") == 0 || std::strcmp(mode, "w") == 0) {
-    writing = true;
-  } else {
-    errno = EINVAL;
-    return nullptr;
-  }
-  TextStream* slot = std::find_if(std::begin(streams), std::end(streams),
-                                  [](const TextStream& s) { return !s.in_use; });
-  if (slot == std::end(streams)) {
-    errno = EMFILE;
-    return nullptr;
-  }
-  int flags = writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
-  int fd = open(name, flags | O_CLOEXEC, 0666);
+  const int writing = writing_mode(mode);
+  if (writing < 0 || free_slot() == nullptr) return nullptr;
+  int fd = writing ? open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : open_regular_file(name);
   if (fd < 0) return nullptr;
-  // A directory opens for reading here, but it is no file: refuse it the
-  // way a DOS open does rather than hand back a stream that fails to read.
-  struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(fd);
-    errno = EISDIR;
-    return nullptr;
-  }
-  *slot = TextStream{};
-  slot->in_use = true;
-  slot->writing = writing;
-  slot->fd = fd;
-  return slot;
+  return adopt(fd, writing != 0);
+}
+
+TextStream* crt_fdopen(int fd, const char* mode) {
+  const int writing = mode != nullptr ? writing_mode(mode) : -1;
+  if (fd < 0 || writing < 0 || free_slot() == nullptr) return nullptr;
+  return adopt(fd, writing != 0);
 }
 
 char* crt_fgets(char* buf, int size, TextStream* stream) {
@@ -240,6 +277,12 @@ int crt_fputs(const char* text, TextStream* stream) {
   put_translated(stream, text, length);
   if (stream->write_failed) return -1;
   return clamp_count(length);
+}
+
+int crt_fflush(TextStream* stream) {
+  if (!is_open(stream) || !stream->writing) return -1;
+  write_block(*stream);
+  return stream->write_failed ? -1 : 0;
 }
 
 int crt_fclose(TextStream* stream) {

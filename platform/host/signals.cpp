@@ -17,18 +17,30 @@ termios terminal_to_restore;
 int terminal_fd = -1;
 volatile sig_atomic_t terminal_armed = 0;
 
-void on_signal(int) {
+void on_signal(int number) {
   int saved_errno = errno;
-  interrupted = 1;
   // tcsetattr is async-signal-safe; the terminal comes back cooked and
   // echoing at once.
   if (terminal_armed) tcsetattr(terminal_fd, TCSANOW, &terminal_to_restore);
+  if (interrupted) {
+    // Asked twice: the user will not wait for the exit path. The signal's
+    // own default ends the process; it is blocked while this handler runs
+    // and strikes as soon as it returns.
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+  }
+  interrupted = 1;
   errno = saved_errno;
 }
 
 // Ctrl-C, a termination request, the terminal closed or the SSH link
 // dropped (SIGHUP), Ctrl-\ (SIGQUIT): each is a request to end the run.
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// A reader of the report that went away, a file size limit: each means that
+// a write failed. Ignored, the write returns EPIPE or EFBIG and the run says
+// that the report was not written, instead of dying without a word.
+constexpr int kWriteFailureSignals[] = {SIGPIPE, SIGXFSZ};
 
 }  // namespace
 
@@ -43,6 +55,7 @@ void host_watch_signals() {
   host_end_signals(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked read must wake up
   for (int signal : kEndSignals) sigaction(signal, &action, nullptr);
+  for (int number : kWriteFailureSignals) std::signal(number, SIG_IGN);
 }
 
 bool host_interrupted() { return interrupted != 0; }

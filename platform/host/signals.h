@@ -4,15 +4,20 @@
 // The handlers only note that a request came; the hosts then report an Esc
 // waiting, so the program leaves through its normal exit path and still
 // writes its report and restores the screen. Blocking reads and polls wake
-// with EINTR, because the handlers are installed without SA_RESTART.
+// with EINTR, because the handlers are installed without SA_RESTART, and
+// the crt's reads and writes then give up rather than wait on (a stalled
+// pipe as the report fails as a write). A second request does not wait for
+// the exit path: the signal's default action ends the process at once,
+// after the terminal has been put back.
 #pragma once
 
 #include <csignal>
 
 #include <termios.h>
 
-// Installs the handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT (again
-// harmless).
+// Installs the handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT, and
+// ignores SIGPIPE and SIGXFSZ, so that a write they would end the run on
+// fails instead and is reported (again harmless).
 void host_watch_signals();
 
 // Those four signals as a set, for a host that blocks them around a sleep.

@@ -37,6 +37,8 @@ test_preview() {
   snap_window "$work/preview.png"
   scripted reference 'snap preview.png'
   expect_same_pixels "$work/preview.png" "$work/reference/preview.png"
+  # While the preview waits, the report on disk is already complete.
+  cmp -s "$work/desk/OGIVE.OUT" "$work/reference/OGIVE.OUT" || fail "OGIVE.OUT is cut off while the preview waits"
   type_key Escape
   wait_exit 20
   expect_normal_end reference

@@ -2,11 +2,19 @@
 // terminal closed or the SSH link dropped, Ctrl-\) takes the exit path, in
 // the middle of a long drawing and while the preview waits: the report is
 // complete on disk, the closing message is printed, the status is 0 and the
-// terminal the run came from is exactly as it was.
+// terminal the run came from is exactly as it was. A write blocked on a
+// stalled report gives way to the request, and a second request ends the
+// run at once.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/pty_program.h"
@@ -75,20 +83,33 @@ TEST_F(SignalTest, WhileWaitingEachEndsTheRunThroughTheExitPath) {
   }
 }
 
-TEST_F(SignalTest, DuringALongDrawingEachEndsTheRunAtItsFirstWait) {
+// One request lets the drawing finish and takes the exit path at the first
+// wait; a second one ends the run at once, by the signal.
+TEST_F(SignalTest, DuringALongDrawingEachEndsTheRunAtItsFirstWaitOrAtOnceWhenRepeated) {
   for (const Signal& s : kEndSignals) {
-    SCOPED_TRACE(s.name);
-    write_file("OGIVE.DAT", long_job());
-    PtyProgram run(dir.path(), kOgive, kPlainTerminal);
-    const termios before = run.settings();
-    ASSERT_TRUE(run.wait_for([] { return read_file("OGIVE.OUT").size() > 100000; }, 10000));
-    run.signal(s.number);
-    // Still drawing when the signal came: the report had far to go.
-    EXPECT_LT(read_file("OGIVE.OUT").size(), long_report->size() / 2);
-    EXPECT_EQ(run.wait_exit(20000), 0);
-    EXPECT_NE(run.output().find(kDataWritten), std::string::npos);
-    EXPECT_EQ(read_file("OGIVE.OUT"), *long_report);
-    EXPECT_TRUE(same_settings(run.settings(), before));
+    for (int requests = 1; requests <= 2; ++requests) {
+      SCOPED_TRACE(std::string(s.name) + " sent " + std::to_string(requests) + " times");
+      write_file("OGIVE.DAT", long_job());
+      PtyProgram run(dir.path(), kOgive, kPlainTerminal);
+      const termios before = run.settings();
+      ASSERT_TRUE(run.wait_for([] { return read_file("OGIVE.OUT").size() > 100000; }, 10000));
+      for (int i = 0; i < requests; ++i) {
+        // Two signals sent together would arrive as one.
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        run.signal(s.number);
+      }
+      // Still drawing when the signal came: the report had far to go.
+      EXPECT_LT(read_file("OGIVE.OUT").size(), long_report->size() / 2);
+      if (requests == 1) {
+        EXPECT_EQ(run.wait_exit(20000), 0);
+        EXPECT_NE(run.output().find(kDataWritten), std::string::npos);
+        EXPECT_EQ(read_file("OGIVE.OUT"), *long_report);
+      } else {
+        EXPECT_EQ(run.wait_exit(20000), 128 + s.number);
+        EXPECT_LT(read_file("OGIVE.OUT").size(), long_report->size() / 2);
+      }
+      EXPECT_TRUE(same_settings(run.settings(), before));
+    }
   }
 }
 
@@ -100,6 +121,27 @@ TEST_F(SignalTest, ATerminalThatGoesAwayLeavesTheReportComplete) {
   run.hang_up();
   EXPECT_EQ(run.wait_exit(10000), 0);
   EXPECT_EQ(read_file("OGIVE.OUT"), *example_report);
+}
+
+// OGIVE.OUT a FIFO whose reader never reads: the writes stop when the pipe
+// is full, in the middle of the drawing.
+TEST_F(SignalTest, AWriteBlockedOnAStalledReportGivesWayToEach) {
+  for (const Signal& s : kEndSignals) {
+    SCOPED_TRACE(s.name);
+    write_file("OGIVE.DAT", long_job());
+    unlink("OGIVE.OUT");
+    ASSERT_EQ(mkfifo("OGIVE.OUT", 0644), 0);
+    const int stalled_reader = open("OGIVE.OUT", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(stalled_reader, 0);
+    PtyProgram run(dir.path(), kOgive, kPlainTerminal);
+    const termios before = run.settings();
+    ASSERT_TRUE(run.wait_sleeping(10000));
+    run.signal(s.number);
+    EXPECT_EQ(run.wait_exit(20000), 1);
+    EXPECT_NE(run.output().find("FAILED TO WRITE OUTPUT FILE: OGIVE.OUT\r\r\n"), std::string::npos);
+    EXPECT_TRUE(same_settings(run.settings(), before));
+    close(stalled_reader);
+  }
 }
 
 }  // namespace

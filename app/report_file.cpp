@@ -1,0 +1,54 @@
+#include "app/report_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A regular file or a FIFO belongs to this folder's runs. A device
+// (/dev/null, a terminal) is shared by the whole system: a lock there would
+// turn away unrelated runs elsewhere, and nothing of it is emptied.
+bool lockable(const struct stat& info) { return S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode); }
+
+// False only when another run holds the lock. A file system that keeps no
+// locks at all still gets its report, as it did before runs locked it.
+bool take_lock(int fd) {
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    return errno != EWOULDBLOCK;
+  }
+  return true;
+}
+
+TextStream* give_up(int fd) {
+  close(fd);
+  return nullptr;
+}
+
+}  // namespace
+
+TextStream* create_report_file(const char* name, const char* job_name) {
+  // Opened without O_TRUNC: nothing is emptied before the checks pass.
+  const int fd = open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat report, job;
+  if (fstat(fd, &report) != 0) return give_up(fd);
+  if (stat(job_name, &job) == 0 && same_file(report, job)) {
+    std::fprintf(stderr, "ogive: %s is the same file as %s\n", name, job_name);
+    return give_up(fd);
+  }
+  if (lockable(report) && !take_lock(fd)) {
+    std::fprintf(stderr, "ogive: %s is in use by another run\n", name);
+    return give_up(fd);
+  }
+  if (S_ISREG(report.st_mode) && ftruncate(fd, 0) != 0) return give_up(fd);
+  TextStream* stream = crt_fdopen(fd, "wt");
+  return stream != nullptr ? stream : give_up(fd);
+}
