@@ -2,7 +2,12 @@
 # bench.sh [BUILD_DIR]: how the desktop host performs, on a virtual X server.
 #
 #   start to preview   from starting the program to the complete preview on
-#                      screen, for the example job (median of 5 runs)
+#                      screen, for the example job (median of 11 runs;
+#                      target: under 60 ms)
+#   memory, threads    peak resident memory of a run (/usr/bin/time), and
+#                      the threads while the preview waits, before and after
+#                      a beep has opened the sound device (target: under
+#                      20 MB, at most 3 threads)
 #   idle CPU           CPU time used over 10 s of waiting for a click, from
 #                      /proc/PID/stat (target: under 1% of one core)
 #   click to readout   from the click to the frame with its readout on
@@ -14,7 +19,7 @@
 #
 # The times on screen come from the program's OGIVE_TRACE_FRAMES log
 # (platform/host/sdl_trace.h). Needs Xvfb, xdotool and ImageMagick, like
-# the desktop tests.
+# the desktop tests, and /usr/bin/time.
 set -euo pipefail
 
 build=${1:-build}
@@ -24,7 +29,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 job=$here/../../examples/OGIVE.DAT
 # shellcheck source=tests/desktop/lib.sh
 source "$here/../../tests/desktop/lib.sh"
-require_tools
+require_tools /usr/bin/time
 
 start_x 1024x768
 
@@ -56,15 +61,45 @@ end_run() {
 
 # --- start to preview ------------------------------------------------------
 : >"$work/starts"
-for _ in 1 2 3 4 5; do
+for _ in $(seq 11); do
   rm -rf "$work/desk"
+  job_folder desk >/dev/null
   started_us=$(($(now_ns) / 1000))
-  start_ogive
+  launch_ogive
   wait_idle
   echo $(($(trace_time 0 ' wait$') - started_us)) >>"$work/starts"
   end_run
 done
-echo "start to preview:  median $(ms "$(median <"$work/starts")") ms, slowest $(ms "$(maximum <"$work/starts")") ms (5 runs)"
+echo "start to preview:  median $(ms "$(median <"$work/starts")") ms, slowest $(ms "$(maximum <"$work/starts")") ms (11 runs)"
+
+# --- memory and threads ------------------------------------------------------
+# The program under /usr/bin/time, which reports its peak resident memory;
+# the program itself is time's child.
+ogive_prefix=(/usr/bin/time -v -o "$work/time")
+threads_now() { awk '/^Threads:/ { print $2 }' "/proc/$(pgrep -P "$ogive_pid")/status"; }
+peak_mb() { awk -F: '/Maximum resident/ { printf "%.1f", $2 / 1024 }' "$work/time"; }
+
+rm -rf "$work/desk"
+start_ogive
+wait_idle
+idle_threads=$(threads_now)
+end_run
+idle_peak=$(peak_mb)
+# A beep opens the sound device. SDL's dummy device runs its audio thread as
+# a real one does, also on a machine without sound.
+rm -rf "$work/desk"
+ogive_env=(SDL_AUDIODRIVER=dummy)
+start_ogive
+wait_idle
+window=$(ogive_window)
+mark=$(trace_mark)
+click_at 300 200 2
+wait_idle "$mark" up
+beep_threads=$(threads_now)
+end_run
+beep_peak=$(peak_mb)
+ogive_env=() ogive_prefix=()
+echo "memory, threads:   peak ${idle_peak} MB resident, ${idle_threads} threads waiting (a run with a beep: ${beep_peak} MB, ${beep_threads} threads after it)"
 
 # --- idle CPU and click to readout -------------------------------------------
 rm -rf "$work/desk"

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <SDL2/SDL.h>
 
@@ -15,7 +17,9 @@
 #include "platform/host/sdl_audio.h"
 #include "platform/host/sdl_keys.h"
 #include "platform/host/sdl_layout.h"
+#include "platform/host/sdl_paint.h"
 #include "platform/host/sdl_pointer.h"
+#include "platform/host/sdl_session_bus.h"
 #include "platform/host/sdl_trace.h"
 #include "platform/host/sdl_x11.h"
 #include "platform/host/signals.h"
@@ -37,9 +41,10 @@ constexpr int kWaitSliceMs = 100;
 // the release: sleep briefly instead of spinning through the polls.
 constexpr int kHeldButtonNapMs = 5;
 
-uint32_t argb_of(uint32_t entry) {
-  return 0xFF000000u | uint32_t{dac_level_to_channel(entry)} << 16 | uint32_t{dac_level_to_channel(entry >> 8)} << 8 |
-         dac_level_to_channel(entry >> 16);
+// A palette entry (0x00BBGGRR, 6-bit levels) as a pixel of `format`.
+uint32_t pixel_of(uint32_t entry, const SDL_PixelFormat* format) {
+  return SDL_MapRGB(format, dac_level_to_channel(entry), dac_level_to_channel(entry >> 8),
+                    dac_level_to_channel(entry >> 16));
 }
 
 unsigned mask_of(Uint8 button) {
@@ -92,8 +97,8 @@ class SdlHost final : public Host {
  private:
   void open_window();
   void close_window();
-  bool make_texture();
   void present(const char* why);
+  bool paint(SDL_Surface* surface, const ScreenLayout& shown, PaintedArea& painted);
   void present_if_changed(const char* why);
   void note_change();
 
@@ -109,9 +114,15 @@ class SdlHost final : public Host {
 
   VideoSystem video_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
   ScreenLayout layout_;  // in window units, for the pointer
+  // The whole window must be painted and sent, bars and all: it is new,
+  // resized or was uncovered. Otherwise only the picture is.
+  bool whole_window_ = true;
+  const SDL_Surface* painted_surface_ = nullptr;  // the last one painted, and its size
+  int painted_width_ = 0;
+  int painted_height_ = 0;
+  // A window whose pixels are not 32 bits wide is painted here first.
+  std::vector<uint32_t> staging_;
   bool window_failed_ = false;
   bool closed_ = false;
 
@@ -136,11 +147,12 @@ void SdlHost::open_window() {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight};
   const int scale = largest_scale(usable.w, usable.h);
   const std::string title = window_title();
+  // No SDL_WINDOW_OPENGL and no renderer: the host paints the window's
+  // own pixels, so on X11 no graphics driver is ever loaded.
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
                              SDL_WINDOWPOS_CENTERED_DISPLAY(0), kScreenWidth * scale,
                              kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr || !make_texture()) {
+  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     // The run goes on without a window; its first wait reads Esc, so the
     // report is still written and the run ends normally.
     std::fprintf(stderr, "ogive: cannot open the window: %s\n", SDL_GetError());
@@ -155,26 +167,16 @@ void SdlHost::open_window() {
   SDL_StartTextInput();
   take_x11_window_lost();  // a window before this one does not count
   closed_ = false;
+  whole_window_ = true;
   note_change();
   trace_.line("window %dx%d scale %d", width, height, layout_.scale);
 }
 
-bool SdlHost::make_texture() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidth, kScreenHeight);
-  if (texture_ == nullptr) return false;
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  return true;
-}
-
 void SdlHost::close_window() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  if (window_ != nullptr) SDL_DestroyWindow(window_);  // its surface goes with it
   window_ = nullptr;
+  painted_surface_ = nullptr;
+  staging_ = {};
 }
 
 void SdlHost::set_mode(int mode) {
@@ -205,31 +207,70 @@ void SdlHost::frame_changed(const uint8_t* pixels, const uint32_t* palette) {
 }
 
 void SdlHost::present(const char* why) {
-  if (renderer_ == nullptr) return;
-  void* target = nullptr;
-  int pitch = 0;
-  if (pixels_ != nullptr && palette_ != nullptr && SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
-    uint32_t colours[kPaletteSize];
-    for (int i = 0; i < kPaletteSize; ++i) colours[i] = argb_of(palette_[i]);
-    for (int y = 0; y < kScreenHeight; ++y) {
-      const uint8_t* from = pixels_ + static_cast<size_t>(y) * kScreenWidth;
-      auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<ptrdiff_t>(y) * pitch);
-      // Sixteen colours take four bits; a stray high bit cannot index past
-      // the palette.
-      for (int x = 0; x < kScreenWidth; ++x) to[x] = colours[from[x] % kPaletteSize];
-    }
-    SDL_UnlockTexture(texture_);
-  }
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const ScreenLayout shown = fit_screen(width, height);
-  const SDL_Rect picture{shown.left, shown.top, kScreenWidth * shown.scale, kScreenHeight * shown.scale};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
-  SDL_RenderPresent(renderer_);
+  if (window_ == nullptr) return;
+  // Valid until the window's size changes; SDL makes a new one then.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  // Shown or not, this change is done with: a window that cannot take it
+  // must not be tried again at every poll.
   frame_dirty_ = false;
+  if (surface == nullptr) return;
+  if (pixels_ == nullptr || palette_ == nullptr) {
+    // Nothing drawn yet: a black window.
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window_);
+    whole_window_ = true;
+    trace_.line("present %s", why);
+    return;
+  }
+  if (surface != painted_surface_ || surface->w != painted_width_ || surface->h != painted_height_) {
+    whole_window_ = true;
+  }
+  const ScreenLayout shown = fit_screen(surface->w, surface->h);
+  PaintedArea painted;
+  if (!paint(surface, shown, painted)) return;
+  painted_surface_ = surface;
+  painted_width_ = surface->w;
+  painted_height_ = surface->h;
+  if (whole_window_) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (painted.width > 0 && painted.height > 0) {
+    const SDL_Rect picture{painted.left, painted.top, painted.width, painted.height};
+    SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
+  }
+  whole_window_ = false;
   trace_.line("present %s", why);
+}
+
+bool SdlHost::paint(SDL_Surface* surface, const ScreenLayout& shown, PaintedArea& painted) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const bool direct = surface->format->BytesPerPixel == sizeof(uint32_t);
+  SDL_PixelFormat* argb = direct ? nullptr : SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+  const SDL_PixelFormat* format = direct ? surface->format : argb;
+  if (format == nullptr) {
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return false;
+  }
+  uint32_t colours[kPaletteSize];
+  for (int i = 0; i < kPaletteSize; ++i) colours[i] = pixel_of(palette_[i], format);
+  const uint32_t black = SDL_MapRGB(format, 0, 0, 0);
+  PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
+  if (!direct) {
+    const size_t size = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h);
+    if (staging_.size() != size) {
+      staging_.assign(size, 0);
+      whole_window_ = true;
+    }
+    target = {reinterpret_cast<uint8_t*>(staging_.data()), surface->w * static_cast<int>(sizeof(uint32_t)),
+              surface->w, surface->h};
+  }
+  painted = paint_screen(pixels_, colours, shown, whole_window_, black, target);
+  if (!direct) {
+    SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, staging_.data(), target.pitch,
+                      surface->format->format, surface->pixels, surface->pitch);
+    SDL_FreeFormat(argb);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
 }
 
 void SdlHost::note_change() {
@@ -295,14 +336,6 @@ void SdlHost::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       handle_window_event(event.window);
       break;
-    case SDL_RENDER_DEVICE_RESET:
-      // The texture went with the device.
-      if (!make_texture()) window_closed();
-      note_change();
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-      note_change();
-      break;
     default:
       break;
   }
@@ -312,9 +345,12 @@ void SdlHost::handle_window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       layout_ = fit_screen(event.data1, event.data2);
+      whole_window_ = true;
       note_change();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
+      // The X server keeps no copy of the window's pixels: all of them again.
+      whole_window_ = true;
       note_change();
       break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -412,7 +448,6 @@ std::unique_ptr<Host> make_desktop_host() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, has_x11 ? (has_wayland ? "x11,wayland" : "x11") : "wayland");
   // The program's own handlers turn SIGINT and SIGTERM into an Esc.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A tool waiting for a click should not keep the screen awake.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -420,6 +455,13 @@ std::unique_ptr<Host> make_desktop_host() {
   // Before the video system starts: it keeps the handler it finds and puts
   // it back when it ends, with the last requests still to be answered.
   if (has_x11) watch_x11_errors();
+  skip_futile_session_bus_launch();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
+  // On X11 the window's pixels are the host's own (sdl_paint.h), sent as
+  // they are: SDL must not put a graphics driver behind the window surface,
+  // however the environment is set. Wayland has no such surface without one.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  }
   return std::make_unique<SdlHost>();
 }

@@ -11,6 +11,7 @@ xvfb_pid=""
 ogive_pid=""
 ogive_status=""
 ogive_env=()  # env arguments for the program, e.g. (-u DISPLAY)
+ogive_prefix=()  # a command the program runs under, e.g. (/usr/bin/time -v -o FILE)
 
 cleanup() {
   if [ -n "$ogive_pid" ]; then kill -KILL "$ogive_pid" 2>/dev/null || true; fi
@@ -81,10 +82,15 @@ job_folder() {
 
 # start_ogive: the desktop program in $work/desk, in the background.
 start_ogive() {
-  local folder
-  folder=$(job_folder desk)
+  job_folder desk >/dev/null
+  launch_ogive
+}
+
+# launch_ogive: the same in the folder $work/desk that is already there.
+launch_ogive() {
   : >"$work/trace"
-  (cd "$folder" && exec env ${ogive_env[@]+"${ogive_env[@]}"} OGIVE_TRACE_FRAMES="$work/trace" "$ogive" >"$work/out" 2>"$work/err" </dev/null) &
+  (cd "$work/desk" && exec ${ogive_prefix[@]+"${ogive_prefix[@]}"} env ${ogive_env[@]+"${ogive_env[@]}"} \
+    OGIVE_TRACE_FRAMES="$work/trace" "$ogive" >"$work/out" 2>"$work/err" </dev/null) &
   ogive_pid=$!
 }
 

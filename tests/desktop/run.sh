@@ -27,9 +27,16 @@ open_preview() {
 window_size() { xdotool getwindowgeometry --shell "$window" | awk -F= '/^WIDTH/ {w=$2} /^HEIGHT/ {h=$2} END {print w "x" h}'; }
 
 # The window shows the screen at scale 1 pixel for pixel; it is titled
-# with the job's folder and has the screen's size.
+# with the job's folder and has the screen's size. It is shown without a
+# graphics driver: no GL library in the process, and no more than a few
+# threads (a software GL stack alone brings dozens).
 test_preview() {
   open_preview 1024x768
+  local gl threads
+  gl=$(awk '$6 ~ /\/(libGL|libEGL|libLLVM)[^\/]*$|_dri\.so$/ { print $6 }' "/proc/$ogive_pid/maps" | sort -u)
+  [ -z "$gl" ] || fail "a graphics driver is loaded: $gl"
+  threads=$(awk '/^Threads:/ { print $2 }' "/proc/$ogive_pid/status")
+  [ "$threads" -le 3 ] || fail "$threads threads"
   local title
   title=$(xdotool getwindowname "$window")
   [ "$title" = "ogive - $work/desk" ] || fail "title is \"$title\""
