@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# message_box.sh OGIVE JOB
+#
+# Started as the desktop entry starts it (--message-box), a run that fails
+# before the preview opens shows its message in a box on the display and
+# waits for it to be closed; started without the option it shows none. The
+# message on standard output, the status and the files are the same either
+# way.
+set -euo pipefail
+[ $# -eq 2 ] || { echo "usage: message_box.sh OGIVE JOB" >&2; exit 2; }
+ogive=$(realpath "$1") job=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/desktop/lib.sh
+source "$here/lib.sh"
+for tool in Xvfb xdotool xwininfo timeout; do
+  command -v "$tool" >/dev/null 2>&1 || fail "missing tool: $tool (Debian packages: xvfb xdotool x11-utils)"
+done
+
+# The message box: a top-level window titled "ogive" (the preview's title is
+# "ogive - FOLDER"). SDL draws it with the X server's core fonts.
+message_box() { xwininfo -root -tree | awk '/^ +0x[0-9a-f]+ "ogive": / {print $1; exit}'; }
+
+# A folder for each way to fail before the preview opens.
+failing_folder() {
+  local folder=$work/$1
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  case $1 in
+    missing) ;;
+    refused) printf 'STARTOFDATA\nds = 1\ndxd = 0.1\n' >"$folder/OGIVE.DAT" ;;
+    no_report) cp "$job" "$folder/OGIVE.DAT" && mkdir "$folder/OGIVE.OUT" ;;
+  esac
+  echo "$folder"
+}
+
+expected_out() {
+  case $1 in
+    missing) printf 'FAILED TO OPEN DATA FILE: OGIVE.DAT\r\n' ;;
+    refused) printf 'INVALID JOB IN DATA FILE: ogdiam is 0\r\n' ;;
+    no_report) printf 'FAILED TO OPEN OUTPUT FILE: OGIVE.OUT' ;;
+  esac
+}
+
+start_x 1024x768
+for failure in missing refused no_report; do
+  for option in --message-box ""; do
+    folder=$(failing_folder "$failure")
+    (cd "$folder" && exec "$ogive" $option >"$work/out" 2>"$work/err" </dev/null) &
+    ogive_pid=$!
+    if [ -n "$option" ]; then
+      # SDL draws the box with the X server's core fonts (xfonts-base); without
+      # them it shows none.
+      wait_until 20 "the message box ($failure; are xfonts-base installed?)" eval '[ -n "$(message_box)" ]'
+      sleep 0.2
+      ogive_running || fail "$failure: the program did not wait for the box to be closed"
+      xdotool key --window "$(message_box)" Return 2>/dev/null
+    fi
+    wait_exit 20
+    [ -z "$(message_box)" ] || fail "$failure $option: a message box is left on screen"
+    [ "$ogive_status" = 1 ] || fail "$failure $option: exit status $ogive_status"
+    [ ! -s "$work/err" ] || fail "$failure $option: standard error: $(cat "$work/err")"
+    cmp -s "$work/out" <(expected_out "$failure") || fail "$failure $option: standard output: $(cat -A "$work/out")"
+    case $failure in
+      missing | refused) [ ! -e "$folder/OGIVE.OUT" ] || fail "$failure $option: OGIVE.OUT created" ;;
+      no_report) [ -d "$folder/OGIVE.OUT" ] || fail "no_report $option: OGIVE.OUT replaced" ;;
+    esac
+  done
+done
+echo "PASS: desktop message_box"

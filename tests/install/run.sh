@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# run.sh BUILD_DIR SOURCE_DIR
+#
+# `cmake --install` into a scratch folder, once with --prefix and once with
+# DESTDIR under the build's own prefix: exactly the expected files land
+# there, the installed program runs the installed example job, and the man
+# pages are found by man and pass its warnings and lexgrog.
+set -euo pipefail
+[ $# -eq 2 ] || { echo "usage: run.sh BUILD_DIR SOURCE_DIR" >&2; exit 2; }
+build=$(cd "$1" && pwd) source=$(cd "$2" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/ogive-install.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+expected_files="bin/ogive
+bin/ogive-script
+share/applications/ogive.desktop
+share/doc/ogive/README.md
+share/doc/ogive/changelog.gz
+share/doc/ogive/copyright
+share/doc/ogive/examples/OGIVE.DAT
+share/icons/hicolor/scalable/apps/ogive.svg
+share/man/man1/ogive-script.1.gz
+share/man/man1/ogive.1.gz
+share/mime/packages/ogive.xml"
+
+# The files below ROOT, one relative path a line, sorted.
+files_below() { (cd "$1" && find . -type f -printf '%P\n' | LC_ALL=C sort); }
+
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" || fail "install with --prefix"
+[ "$(files_below "$work/prefix")" = "$expected_files" ] ||
+  fail "installed with --prefix: $(files_below "$work/prefix" | tr '\n' ' ')"
+
+default_prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+DESTDIR="$work/dest" cmake --install "$build" >"$work/install.log" || fail "install with DESTDIR"
+[ "$(files_below "$work/dest$default_prefix")" = "$expected_files" ] ||
+  fail "installed with DESTDIR: $(files_below "$work/dest" | tr '\n' ' ')"
+[ "$(files_below "$work/dest" | grep -vc "^${default_prefix#/}/")" = 0 ] || fail "files outside $default_prefix"
+
+# The installed program on the installed example job, without a display or
+# input: the same report and message as the built program's.
+prefix=$work/prefix
+mkdir "$work/installed" "$work/built"
+cp "$prefix/share/doc/ogive/examples/OGIVE.DAT" "$work/installed/"
+cp "$source/examples/OGIVE.DAT" "$work/built/"
+cmp -s "$work/installed/OGIVE.DAT" "$work/built/OGIVE.DAT" || fail "the installed example job differs"
+for where in installed built; do
+  program=$prefix/bin/ogive
+  [ "$where" = built ] && program=$build/ogive
+  (cd "$work/$where" && env -u DISPLAY -u WAYLAND_DISPLAY "$program" </dev/null >out 2>err) ||
+    fail "the $where program failed: $(cat "$work/$where/err")"
+done
+[ -s "$work/installed/OGIVE.OUT" ] || fail "no report"
+cmp -s "$work/installed/OGIVE.OUT" "$work/built/OGIVE.OUT" || fail "the installed program's report differs"
+cmp -s "$work/installed/out" "$work/built/out" || fail "the installed program's output differs"
+"$prefix/bin/ogive" --check "$work/installed" >/dev/null || fail "ogive --check on the example job"
+"$prefix/bin/ogive-script" --version | grep -q '^ogive-script ' || fail "ogive-script --version"
+
+# The man pages: found through the prefix's man folder, no warnings from
+# man, a name line for whatis.
+for page in ogive ogive-script; do
+  found=$(MANPATH="$prefix/share/man" man -w "$page") || fail "man -w $page"
+  [ "$found" = "$prefix/share/man/man1/$page.1.gz" ] || fail "man -w $page gives $found"
+  warnings=$(MANWIDTH=80 man --warnings -l "$found" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man --warnings $page: $warnings"
+  lexgrog "$found" | grep -q ": \"$page - " || fail "lexgrog $page: $(lexgrog "$found")"
+done
+for section in "THE JOB FILE" "THE REPORT" "CHECKING A JOB FILE"; do
+  MANWIDTH=80 man -l "$prefix/share/man/man1/ogive.1.gz" 2>/dev/null | grep -q "^$section" ||
+    fail "ogive(1) has no section $section"
+done
+
+# The desktop entry and the job file's type.
+desktop-file-validate "$prefix/share/applications/ogive.desktop" || fail "desktop entry"
+grep -qx 'Exec=ogive --message-box %f' "$prefix/share/applications/ogive.desktop" || fail "desktop entry's Exec"
+grep -q 'glob pattern="OGIVE.DAT"' "$prefix/share/mime/packages/ogive.xml" || fail "job file type"
+echo "installed and checked in $prefix"
