@@ -123,24 +123,35 @@ TEST_F(SignalTest, ATerminalThatGoesAwayLeavesTheReportComplete) {
   EXPECT_EQ(read_file("OGIVE.OUT"), *example_report);
 }
 
-// OGIVE.OUT a FIFO whose reader never reads: the writes stop when the pipe
-// is full, in the middle of the drawing.
-TEST_F(SignalTest, AWriteBlockedOnAStalledReportGivesWayToEach) {
-  for (const Signal& s : kEndSignals) {
-    SCOPED_TRACE(s.name);
-    write_file("OGIVE.DAT", long_job());
-    unlink("OGIVE.OUT");
-    ASSERT_EQ(mkfifo("OGIVE.OUT", 0644), 0);
-    const int stalled_reader = open("OGIVE.OUT", O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(stalled_reader, 0);
-    PtyProgram run(dir.path(), kOgive, kPlainTerminal);
-    const termios before = run.settings();
-    ASSERT_TRUE(run.wait_sleeping(10000));
-    run.signal(s.number);
-    EXPECT_EQ(run.wait_exit(20000), 1);
-    EXPECT_NE(run.output().find("FAILED TO WRITE OUTPUT FILE: OGIVE.OUT\r\r\n"), std::string::npos);
-    EXPECT_TRUE(same_settings(run.settings(), before));
-    close(stalled_reader);
+// OGIVE.OUT a FIFO that stalls the run: with a reader that never reads,
+// the writes stop when the pipe is full, in the middle of the drawing;
+// without any reader, the report's creation waits for one.
+TEST_F(SignalTest, AStalledReportGivesWayToEach) {
+  const struct {
+    const char* name;
+    bool reader;
+    const char* message;
+  } stalls[] = {
+      {"a write", true, "FAILED TO WRITE OUTPUT FILE: OGIVE.OUT\r\r\n"},
+      {"the creation", false, "FAILED TO OPEN OUTPUT FILE: OGIVE.OUT"},
+  };
+  for (const auto& stall : stalls) {
+    for (const Signal& s : kEndSignals) {
+      SCOPED_TRACE(std::string(stall.name) + " stalled, " + s.name);
+      write_file("OGIVE.DAT", long_job());
+      unlink("OGIVE.OUT");
+      ASSERT_EQ(mkfifo("OGIVE.OUT", 0644), 0);
+      const int stalled_reader = stall.reader ? open("OGIVE.OUT", O_RDONLY | O_NONBLOCK) : -1;
+      ASSERT_EQ(stalled_reader >= 0, stall.reader);
+      PtyProgram run(dir.path(), kOgive, kPlainTerminal);
+      const termios before = run.settings();
+      ASSERT_TRUE(run.wait_sleeping(10000));
+      run.signal(s.number);
+      EXPECT_EQ(run.wait_exit(20000), 1);
+      EXPECT_NE(run.output().find(stall.message), std::string::npos);
+      EXPECT_TRUE(same_settings(run.settings(), before));
+      if (stalled_reader >= 0) close(stalled_reader);
+    }
   }
 }
 
