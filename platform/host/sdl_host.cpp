@@ -70,7 +70,11 @@ std::string window_title() {
 // speaker closes its device first): declared first, destroyed last.
 struct VideoSystem {
   VideoSystem() = default;
-  ~VideoSystem() { SDL_Quit(); }
+  // With the X server gone, ending the video system never comes back
+  // (it still talks to the server): the process ends without.
+  ~VideoSystem() {
+    if (!x11_server_lost()) SDL_Quit();
+  }
   VideoSystem(const VideoSystem&) = delete;
   VideoSystem& operator=(const VideoSystem&) = delete;
 };
@@ -107,6 +111,7 @@ class SdlHost final : public Host {
   void handle(const SDL_Event& event);
   void handle_window_event(const SDL_WindowEvent& event);
   void window_closed();
+  bool server_gone();
 
   // No input can come any more: no window, the window was closed, or the
   // run was asked to end. Every key wait then reads Esc.
@@ -160,6 +165,7 @@ void SdlHost::open_window() {
     close_window();
     return;
   }
+  survive_x11_server_loss(window_);
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
@@ -173,6 +179,7 @@ void SdlHost::open_window() {
 }
 
 void SdlHost::close_window() {
+  server_gone();
   if (window_ != nullptr) SDL_DestroyWindow(window_);  // its surface goes with it
   window_ = nullptr;
   painted_surface_ = nullptr;
@@ -207,7 +214,7 @@ void SdlHost::frame_changed(const uint8_t* pixels, const uint32_t* palette) {
 }
 
 void SdlHost::present(const char* why) {
-  if (window_ == nullptr) return;
+  if (server_gone() || window_ == nullptr) return;
   // Valid until the window's size changes; SDL makes a new one then.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   // Shown or not, this change is done with: a window that cannot take it
@@ -286,8 +293,10 @@ void SdlHost::present_if_changed(const char* why) {
 // ---- events ----------------------------------------------------------------
 
 void SdlHost::pump_events() {
+  if (server_gone()) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
+  if (server_gone()) return;
   if (take_x11_window_lost() && window_ != nullptr) {
     window_closed();
     close_window();  // nothing can be drawn into it any more
@@ -298,6 +307,7 @@ void SdlHost::pump_events() {
 // screen, then takes every event that came.
 void SdlHost::sleep_on_events(int timeout_ms) {
   present_if_changed("waiting");
+  if (server_gone()) return;
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, timeout_ms)) {
     handle(event);
@@ -366,10 +376,25 @@ void SdlHost::window_closed() {
   closed_ = true;
   // Gone from the desktop at once, even if the program draws on for a
   // while before its next wait reads the Esc.
-  if (window_ != nullptr) SDL_HideWindow(window_);
+  if (window_ != nullptr && !x11_server_lost()) SDL_HideWindow(window_);
   keys_.push_back(kEscKey);
   pointer_.release_all();
   trace_.line("close");
+}
+
+// The X server went away: as if the window were closed, and then the
+// window is dropped without a word to the server (on the broken connection
+// every request fails, and SDL would act on answers that never came), and
+// no other is opened.
+bool SdlHost::server_gone() {
+  if (!x11_server_lost()) return false;
+  if (window_ != nullptr) {
+    window_closed();
+    window_ = nullptr;
+    painted_surface_ = nullptr;
+  }
+  window_failed_ = true;
+  return true;
 }
 
 // ---- pointer and keys --------------------------------------------------------
@@ -400,11 +425,13 @@ PointerState SdlHost::poll_pointer(bool waiting) {
   return pointer_.report();
 }
 
-void SdlHost::show_pointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void SdlHost::show_pointer(bool visible) {
+  if (!server_gone()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void SdlHost::warp_pointer(int x, int y) {
   pointer_.warped(x, y);
-  if (window_ == nullptr) return;
+  if (server_gone() || window_ == nullptr) return;
   const ScreenPoint at = screen_to_window(layout_, x, y);
   SDL_WarpMouseInWindow(window_, at.x, at.y);
 }

@@ -124,6 +124,32 @@ test_exit() {
   [ ! -s "$work/err" ] || fail "the program wrote to standard error"
 }
 
+# The X server killed while the preview waits, and again while a long
+# drawing is shown as it grows: the run ends as if the window were closed,
+# with the report complete and status 0.
+test_server_lost() {
+  local when long=$work/long.dat
+  sed 's/^dxd = .*/dxd = 0.000002/' "$job" >"$long"
+  for when in waiting drawing; do
+    [ "$when" = waiting ] || job=$long
+    scripted "reference_$when"
+    rm -rf "$work/desk"
+    start_x 1024x768
+    start_ogive
+    case $when in
+      waiting) wait_idle ;;
+      drawing) wait_until 20 "a frame while drawing" grep -q ' present drawing$' "$work/trace" ;;
+    esac
+    kill -KILL "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+    wait_exit 30
+    [ "$when" = waiting ] || ! grep -q ' wait$' "$work/trace" || fail "the drawing was complete before the X server went"
+    expect_normal_end "reference_$when"
+    grep -q 'lost the connection to the X server' "$work/err" || fail "no word of the lost X server"
+  done
+}
+
 # The middle button beeps (silently here, without a sound card) and the
 # program goes on waiting.
 test_middle() {
@@ -184,7 +210,7 @@ test_terminal() {
 }
 
 case $case_name in
-  preview | scale | clicks | middle | no_display | terminal)
+  preview | scale | clicks | middle | no_display | terminal | server_lost)
     [ "$case_name" = no_display ] || require_tools
     "test_$case_name"
     ;;
