@@ -1,5 +1,7 @@
 // ogive: turns the job in OGIVE.DAT into the pass table OGIVE.OUT and shows
-// the preview. In a window when a display can be opened, else headless.
+// the preview. In a window when a display can be opened, else in the
+// terminal when standard input and output are one of a known type, else
+// headless.
 // The command line (app/command_line.h) may name the job's folder.
 #include <memory>
 
@@ -12,6 +14,7 @@
 #include "platform/host/sdl_host.h"
 #include "platform/host/sdl_message_box.h"
 #include "platform/host/signals.h"
+#include "platform/host/terminal_host.h"
 
 int main(int argc, char** argv) {
   crt_open_standard_descriptors();
@@ -20,6 +23,7 @@ int main(int argc, char** argv) {
   if (const int status = carry_out_command_line(command); status >= 0) return status;
   host_watch_signals();
   std::unique_ptr<Host> machine = make_desktop_host();
+  if (!machine) machine = make_terminal_host();
   if (!machine) machine = make_headless_host();
   host_install(machine.get());
   const int status = run_ogive();

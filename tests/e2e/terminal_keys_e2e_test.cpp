@@ -15,13 +15,16 @@ namespace {
 const std::string kOgive = OGIVE_BINARY_DIR "/ogive";
 const std::string kDataWritten = "data written to: OGIVE.OUT\r\r\n";
 
-// A terminal of no known type: the headless host reads its keys.
-const std::vector<std::string> kPlainTerminal = {"TERM=dumb"};
+class TerminalKeysEndToEnd : public ::testing::TestWithParam<const char*> {};
 
-TEST(TerminalKeysEndToEnd, OnlyEscEndsTheRun) {
+// A terminal of no known type: the headless host reads its keys; a known
+// one: the terminal host.
+INSTANTIATE_TEST_SUITE_P(Hosts, TerminalKeysEndToEnd, ::testing::Values("TERM=dumb", "TERM=xterm-256color"));
+
+TEST_P(TerminalKeysEndToEnd, OnlyEscEndsTheRun) {
   ScratchDir dir;
   write_file("OGIVE.DAT", kExampleJob);
-  PtyProgram run(dir.path(), kOgive, kPlainTerminal);
+  PtyProgram run(dir.path(), kOgive, {GetParam()});
   ASSERT_TRUE(run.wait_sleeping(10000));
   const char* const keys[] = {"\x1b[A", "\x1b[B", "\x1bOD", "\x1b[1;5C", "\x1b[H", "\x1b[4~", "\x1b[5~",
                               "\x1b[6~", "\x1b[2~", "\x1b[3~", "\x1bOP", "\x1b[15~", "\x1b[24~", "\x1bx",

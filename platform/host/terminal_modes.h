@@ -1,0 +1,11 @@
+// terminal_modes: standard input raw for a run, and given back exactly.
+//
+// take_raw_input() makes the terminal raw enough for one key at a time
+// without echo; Ctrl-C and the other signal keys still signal, and output
+// processing stays, so other messages keep their line ends.
+// give_back_input() puts the saved settings back, and so do exit() and the
+// end-of-run signal handler on their own (see signals.h).
+#pragma once
+
+bool take_raw_input(int fd);
+void give_back_input();

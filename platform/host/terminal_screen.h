@@ -1,0 +1,34 @@
+// terminal_screen: the screen of a terminal taken for the picture, and
+// given back exactly.
+//
+// take_screen() switches to the alternate screen (the user's text and
+// cursor come back at the end), hides the cursor, stops automatic line
+// wrap and turns on mouse reports of press, release and motion with a
+// button held, in the SGR form, in pixels where asked. The sequences come
+// from the terminal's terminfo entry where it has them. give_back_screen()
+// undoes all of it, and so does exit(); a crash (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT) does too, with the raw input, as far as a signal
+// handler can, before the process dies as it would have.
+#pragma once
+
+#include <string>
+
+struct ScreenModes {
+  bool pixel_mouse = false;  // ask for mouse reports in pixels
+  int sixel_scrolling = 0;   // 0: leave alone; else turn it on and put back this (1 set, 2 reset)
+};
+
+// Loads the terminfo entry of TERM for the terminal on fd; false when
+// there is none (or TERM is unset or "dumb").
+bool terminal_type_known(int fd);
+// The entry's number of colours (-1 without one).
+int terminal_colour_count();
+
+void take_screen(int fd, const ScreenModes& modes);
+void give_back_screen();
+
+// Writes all of bytes, through interruptions; false once the terminal is
+// gone (its writes fail), after which nothing more is written.
+bool write_to_terminal(int fd, const std::string& bytes);
+// The terminal's bell, from terminfo.
+std::string bell_sequence();

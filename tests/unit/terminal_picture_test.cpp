@@ -1,0 +1,95 @@
+// The screen as a terminal's bytes: palette colours kept (a thin line stays
+// its colour in symbols, sixel registers are the palette), only changes
+// sent again, sixel images in whole bands over the cells that changed.
+#include "platform/host/terminal_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kPalette[16] = {0x000000, 0x2A0000, 0x002A00, 0x2A2A00, 0x00002A, 0x2A002A, 0x00152A, 0x2A2A2A,
+                                   0x151515, 0x3F1515, 0x153F15, 0x3F3F15, 0x15153F, 0x3F153F, 0x153F3F, 0x3F3F3F};
+
+std::vector<uint8_t> black_screen() { return std::vector<uint8_t>(kScreenWidth * kScreenHeight, 0); }
+
+void put(std::vector<uint8_t>& screen, int x, int y, uint8_t colour) { screen[y * kScreenWidth + x] = colour; }
+
+size_t count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(TerminalPicture, AThinLineKeepsItsColourInSymbols) {
+  std::vector<uint8_t> screen = black_screen();
+  for (int x = 100; x < 500; ++x) put(screen, x, 200, 15);  // one pixel high, white
+  for (int y = 50; y < 400; ++y) put(screen, 300, y, 12);   // one pixel wide, light red
+  TerminalPicture picture(lay_out_picture(PictureMode::kSymbols, {80, 24, 0, 0}), PictureStyle{});
+  const std::string out = picture.update(screen.data(), kPalette);
+  EXPECT_GT(count(out, "38;2;255;255;255"), 0u);
+  EXPECT_GT(count(out, "38;2;255;85;85"), 0u);
+  // Only the palette's colours: no grey blend of the line into the black.
+  size_t at = 0;
+  while ((at = out.find("38;2;", at)) != std::string::npos) {
+    int r = 0, g = 0, b = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, "38;2;%d;%d;%d", &r, &g, &b), 3);
+    const bool white = r == 255 && g == 255 && b == 255, red = r == 255 && g == 85 && b == 85;
+    EXPECT_TRUE(white || red) << r << "," << g << "," << b;
+    ++at;
+  }
+  EXPECT_EQ(count(out, "48;2;0;0;0"), count(out, "48;2;"));  // the background is black
+}
+
+TEST(TerminalPicture, OnlyChangesAreSentAgain) {
+  for (PictureMode mode : {PictureMode::kSymbols, PictureMode::kSixel, PictureMode::kKitty}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    TerminalPicture picture(lay_out_picture(mode, {120, 40, 8, 16}), PictureStyle{});
+    std::vector<uint8_t> screen = black_screen();
+    for (int x = 0; x < 640; ++x) put(screen, x, 240, 14);
+    const std::string first = picture.update(screen.data(), kPalette);
+    EXPECT_NE(first.find("\x1b[2J"), std::string::npos);  // cleared first
+    EXPECT_TRUE(picture.update(screen.data(), kPalette).empty());
+    put(screen, 321, 100, 15);
+    const std::string one_pixel = picture.update(screen.data(), kPalette);
+    EXPECT_FALSE(one_pixel.empty());
+    EXPECT_EQ(one_pixel.find("\x1b[2J"), std::string::npos);
+    EXPECT_EQ(count(one_pixel, "H"), 1u);  // one cursor move: one cell or one small image
+    EXPECT_LT(one_pixel.size(), 1024u);
+    uint32_t other[16];
+    std::copy(kPalette, kPalette + 16, other);
+    other[14] = 0x3F0000;
+    EXPECT_GT(picture.update(screen.data(), other).size(), one_pixel.size());  // a new palette: all again
+    picture.forget();
+    EXPECT_NE(picture.update(screen.data(), other).find("\x1b[2J"), std::string::npos);
+  }
+}
+
+TEST(TerminalPicture, SixelRegistersAreThePaletteAndImagesAreWholeBands) {
+  // Cells of 13 pixels: a changed cell is no whole number of six-pixel bands.
+  TerminalPicture picture(lay_out_picture(PictureMode::kSixel, {120, 40, 6, 13}), PictureStyle{});
+  std::vector<uint8_t> screen = black_screen();
+  const std::string first = picture.update(screen.data(), kPalette);
+  EXPECT_NE(first.find("#15;2;100;100;100"), std::string::npos);
+  EXPECT_NE(first.find("#12;2;100;33;33"), std::string::npos);
+  for (int y : {0, 12, 13, 200, 470, 479}) {
+    SCOPED_TRACE(y);
+    put(screen, 10, y, 15);
+    const std::string update = picture.update(screen.data(), kPalette);
+    int row = 0, col = 0, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(update.c_str(), "\x1b[%d;%dH", &row, &col), 2);
+    const size_t raster = update.find("\"1;1;");
+    ASSERT_NE(raster, std::string::npos);
+    ASSERT_EQ(std::sscanf(update.c_str() + raster, "\"1;1;%d;%d", &width, &height), 2);
+    EXPECT_EQ(height % 6, 0);
+    const int top = (row - 1 - 1) * 13;  // the picture starts at row 1 (from 0)
+    EXPECT_LE(top, y);
+    EXPECT_GT(top + height, y);
+    EXPECT_LE(top + height, 37 * 13);  // within the picture's cells
+  }
+}
+
+}  // namespace

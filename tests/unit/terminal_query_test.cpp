@@ -1,0 +1,74 @@
+// The terminal's answers, and the picture they allow.
+#include "platform/host/terminal_query.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(TerminalQuery, AnswersAreNoted) {
+  TerminalAnswers a;
+  note_answer("\x1b[?2;0;1000;1000S", a);
+  note_answer("\x1b[6;20;10t", a);
+  note_answer("\x1b[?1016;2$y", a);
+  note_answer("\x1b[?80;1$y", a);
+  note_answer("\x1b_Gi=31;OK", a);
+  EXPECT_FALSE(a.complete);
+  note_answer("\x1b[?64;1;2;4;6c", a);
+  EXPECT_TRUE(a.complete);
+  EXPECT_TRUE(a.sixel);
+  EXPECT_TRUE(a.kitty);
+  EXPECT_TRUE(a.pixel_mouse);
+  EXPECT_EQ(a.sixel_scrolling, 1);
+  EXPECT_EQ(a.cell_width, 10);
+  EXPECT_EQ(a.cell_height, 20);
+  EXPECT_EQ(a.max_width, 1000);
+  EXPECT_EQ(a.max_height, 1000);
+}
+
+TEST(TerminalQuery, NoSixelUnlessTheAttributesSaySo) {
+  for (const char* attributes : {"\x1b[?6c", "\x1b[?4c", "\x1b[?62;1;6c", "\x1b[?64;14c"}) {
+    TerminalAnswers a;
+    note_answer(attributes, a);
+    EXPECT_TRUE(a.complete) << attributes + 1;
+    EXPECT_FALSE(a.sixel) << attributes + 1;  // "4" as the class is no sixel
+  }
+  TerminalAnswers a;
+  note_answer("\x1b[?1016;0$y", a);  // not recognised
+  note_answer("\x1b_Gi=31;ENOTSUPPORTED", a);
+  EXPECT_FALSE(a.pixel_mouse);
+  EXPECT_FALSE(a.kitty);
+}
+
+TEST(TerminalQuery, ThePictureFollowsTheAnswersUnlessTheUserChooses) {
+  unsetenv("OGIVE_TERMINAL_PICTURE");
+  TerminalAnswers a;
+  EXPECT_EQ(picture_mode(a), PictureMode::kSymbols);
+  a.sixel = true;
+  EXPECT_EQ(picture_mode(a), PictureMode::kSixel);
+  a.kitty = true;
+  EXPECT_EQ(picture_mode(a), PictureMode::kKitty);
+  setenv("OGIVE_TERMINAL_PICTURE", "symbols", 1);
+  EXPECT_EQ(picture_mode(a), PictureMode::kSymbols);
+  unsetenv("OGIVE_TERMINAL_PICTURE");
+}
+
+TEST(TerminalQuery, ColoursFromTheEnvironmentAndTerminfo) {
+  const char* kept = std::getenv("COLORTERM");
+  const std::string saved = kept != nullptr ? kept : "";
+  unsetenv("COLORTERM");
+  EXPECT_EQ(terminal_colours(8), TerminalColours::k16);
+  EXPECT_EQ(terminal_colours(-1), TerminalColours::k16);
+  EXPECT_EQ(terminal_colours(256), TerminalColours::k240);
+  EXPECT_EQ(terminal_colours(1 << 24), TerminalColours::kTrue);
+  setenv("COLORTERM", "truecolor", 1);
+  EXPECT_EQ(terminal_colours(8), TerminalColours::kTrue);
+  if (kept != nullptr) {
+    setenv("COLORTERM", saved.c_str(), 1);
+  } else {
+    unsetenv("COLORTERM");
+  }
+}
+
+}  // namespace
