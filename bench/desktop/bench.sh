@@ -48,6 +48,11 @@ trace_time() {
     $0 ~ pattern { print $1; exit }' "$work/trace"
 }
 
+# The wall clock in microseconds, read by the shell itself: a clock read
+# through date(1) would count date's own start and end in the figures.
+# (Bash prints its seconds with the locale's decimal mark; digits only.)
+now_us_into() { printf -v "$1" '%s' "${EPOCHREALTIME//[!0-9]/}"; }
+
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 maximum() { sort -n | tail -n 1; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
@@ -64,7 +69,7 @@ end_run() {
 for _ in $(seq 11); do
   rm -rf "$work/desk"
   job_folder desk >/dev/null
-  started_us=$(($(now_ns) / 1000))
+  now_us_into started_us
   launch_ogive
   wait_idle
   echo $(($(trace_time 0 ' wait$') - started_us)) >>"$work/starts"
@@ -121,7 +126,7 @@ awk -v t=$((after - before)) -v hz="$hz" -v ns=$((after_ns - before_ns)) 'BEGIN 
 : >"$work/host_latency" && : >"$work/total_latency"
 for i in $(seq 1 30); do
   mark=$(trace_mark)
-  clicked_us=$(($(now_ns) / 1000))
+  now_us_into clicked_us
   click_at $((100 + i * 13)) $((200 + i * 7)) 1
   wait_idle "$mark" up
   read -r up shown < <(trace_time "$mark" readout)

@@ -89,8 +89,11 @@ start_ogive() {
 # launch_ogive: the same in the folder $work/desk that is already there.
 launch_ogive() {
   : >"$work/trace"
-  (cd "$work/desk" && exec ${ogive_prefix[@]+"${ogive_prefix[@]}"} env ${ogive_env[@]+"${ogive_env[@]}"} \
-    OGIVE_TRACE_FRAMES="$work/trace" "$ogive" >"$work/out" 2>"$work/err" </dev/null) &
+  # env(1) only when there is something for it to do: the bench counts
+  # the start from here.
+  (cd "$work/desk" && export OGIVE_TRACE_FRAMES="$work/trace" &&
+    exec ${ogive_prefix[@]+"${ogive_prefix[@]}"} ${ogive_env[@]+env "${ogive_env[@]}"} \
+      "$ogive" >"$work/out" 2>"$work/err" </dev/null) &
   ogive_pid=$!
 }
 
