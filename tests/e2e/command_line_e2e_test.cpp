@@ -4,7 +4,10 @@
 // byte, and no OGIVE.OUT appears.
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -135,8 +138,17 @@ TEST_F(CommandLineTest, AFolderWithoutAJobFailsAsThereWithoutTouchingAnything) {
   }
 }
 
+// Root passes over a folder's permissions by two capabilities; the programs
+// this test starts are started without them (CI runs as root). The test
+// process keeps its own, so it can clean up.
+bool programs_started_without_permission_override() {
+  if (geteuid() != 0) return true;
+  return prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0 &&
+         prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0;
+}
+
 TEST_F(CommandLineTest, AFolderThatCannotBeEnteredIsNamed) {
-  if (geteuid() == 0) GTEST_SKIP() << "root enters every folder";
+  if (!programs_started_without_permission_override()) GTEST_SKIP() << "root, and its capabilities cannot be dropped";
   mkdir("locked", 0);
   const ProgramRun r = run_built_program(dir.path(), "ogive", "locked");
   chmod("locked", 0755);
