@@ -17,6 +17,10 @@ termios terminal_to_restore;
 int terminal_fd = -1;
 volatile sig_atomic_t terminal_armed = 0;
 
+// What a host gives back of the terminal beyond its settings when a second
+// request ends the process from the handler.
+void (*volatile give_back_on_forced_end)() = nullptr;
+
 void on_signal(int number) {
   int saved_errno = errno;
   // tcsetattr is async-signal-safe; the terminal comes back cooked and
@@ -26,6 +30,7 @@ void on_signal(int number) {
     // Asked twice: the user will not wait for the exit path. The signal's
     // own default ends the process; it is blocked while this handler runs
     // and strikes as soon as it returns.
+    if (give_back_on_forced_end != nullptr) give_back_on_forced_end();
     std::signal(number, SIG_DFL);
     std::raise(number);
   }
@@ -69,5 +74,7 @@ void host_restore_terminal_on_signal(int fd, const termios* saved) {
   std::atomic_signal_fence(std::memory_order_seq_cst);
   terminal_armed = 1;
 }
+
+void host_give_back_on_forced_end(void (*give_back)()) { give_back_on_forced_end = give_back; }
 
 void host_clear_interrupted() { interrupted = 0; }

@@ -31,5 +31,11 @@ bool host_interrupted();
 // Null forgets it.
 void host_restore_terminal_on_signal(int fd, const termios* saved);
 
+// A host that changes the terminal beyond its settings (the alternate
+// screen, mouse reports) names here how to put that back with
+// async-signal-safe calls only: a second request ends the process from the
+// handler, where no exit hook runs. Null forgets it.
+void host_give_back_on_forced_end(void (*give_back)());
+
 // For tests: forget that a request came.
 void host_clear_interrupted();

@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/host/signals.h"
 #include "platform/host/terminal_modes.h"
 
 namespace {
@@ -36,12 +37,17 @@ std::string capability(const char* name, const char* otherwise) {
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-void on_crash(int signal) {
+// For the signal handlers: only async-signal-safe calls.
+void give_back_at_once() {
   if (screen_is_taken) {
     ssize_t ignored = write(screen_fd, leave_bytes, leave_length);
     (void)ignored;
   }
   give_back_input();
+}
+
+void on_crash(int signal) {
+  give_back_at_once();
   // The handler was reset on entry: the signal now does what it would have.
   raise(signal);
 }
@@ -98,6 +104,7 @@ void take_screen(int fd, const ScreenModes& modes) {
   screen_fd = fd;
   at_exit_once();
   watch_crashes();
+  host_give_back_on_forced_end(give_back_at_once);
   screen_is_taken = true;
   write_to_terminal(fd, enter);
 }

@@ -223,16 +223,21 @@ std::string scripted_on_terminal(const std::string& dir) {
 TEST_F(FilesTest, WhileThePreviewWaitsTheReportOnDiskHoldsEveryCopyDrawn) {
   const std::string one = dos_lines(kExampleReport);
   ASSERT_GT(one.size(), 512u);  // more than the block that waits for the exit path
-  // A snapshot into a FIFO keeps the scripted run waiting until the test
-  // reads it; the headless run waits for its terminal.
+  // The desktop program on a terminal waits for a key: on one of no known
+  // type it shows nothing, on an xterm it shows the picture (and is told
+  // that the terminal has no graphics). A snapshot into a FIFO keeps the
+  // scripted run waiting until the test reads it.
+  const std::vector<std::string> kXterm = {"TERM=xterm-256color"};
   const struct {
     const char* name;
-    const char* script;  // empty for the headless run
+    const std::vector<std::string>& terminal;
+    const char* script;  // empty for the desktop program
     int copies;
   } cases[] = {
-      {"headless", "", 1},
-      {"scripted, first wait", "snap held.png\nkey 27\n", 1},
-      {"scripted, after Redraw", "move 10 40\npress 1\nrelease 1\nsnap held.png\nkey 27\n", 2},
+      {"headless", kPlainTerminal, "", 1},
+      {"terminal host", kXterm, "", 1},
+      {"scripted, first wait", kPlainTerminal, "snap held.png\nkey 27\n", 1},
+      {"scripted, after Redraw", kPlainTerminal, "move 10 40\npress 1\nrelease 1\nsnap held.png\nkey 27\n", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -243,7 +248,14 @@ TEST_F(FilesTest, WhileThePreviewWaitsTheReportOnDiskHoldsEveryCopyDrawn) {
       write_file("input.script", c.script);
       ASSERT_EQ(mkfifo("held.png", 0644), 0);
     }
-    PtyProgram run(dir.path(), scripted ? scripted_on_terminal(dir.path()) : kDesktopPath, kPlainTerminal);
+    PtyProgram run(dir.path(), scripted ? scripted_on_terminal(dir.path()) : kDesktopPath, c.terminal,
+                   PtySize{120, 40});
+    run.answer = [&run](const std::string& piece) {
+      if (piece.find("\x1b[c") != std::string::npos) run.type("\x1b[?62;1;6c");
+    };
+    if (&c.terminal == &kXterm) {
+      ASSERT_TRUE(run.wait_output("\x1b[?1006h", 10000));  // the screen is taken
+    }
     ASSERT_TRUE(run.wait_sleeping(10000));
     std::string expected;
     for (int i = 0; i < c.copies; ++i) expected += one;

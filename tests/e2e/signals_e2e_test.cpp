@@ -83,32 +83,53 @@ TEST_F(SignalTest, WhileWaitingEachEndsTheRunThroughTheExitPath) {
   }
 }
 
+// The terminals the run comes from: one of no known type (the host reads
+// its keys and shows nothing) and one that shows the picture (the terminal
+// host, on the alternate screen, with mouse reports; it answers the
+// device attributes query as a terminal without graphics).
+struct Terminal {
+  const char* name;
+  std::vector<std::string> env;
+  const char* leave;  // what the run must write to give the screen back, or ""
+};
+const Terminal kTerminals[] = {
+    {"plain terminal", kPlainTerminal, ""},
+    {"xterm", {"TERM=xterm-256color"}, "\x1b[?1049l"},
+};
+
 // One request lets the drawing finish and takes the exit path at the first
-// wait; a second one ends the run at once, by the signal.
+// wait; a second one ends the run at once, by the signal, with the terminal
+// given back all the same.
 TEST_F(SignalTest, DuringALongDrawingEachEndsTheRunAtItsFirstWaitOrAtOnceWhenRepeated) {
-  for (const Signal& s : kEndSignals) {
-    for (int requests = 1; requests <= 2; ++requests) {
-      SCOPED_TRACE(std::string(s.name) + " sent " + std::to_string(requests) + " times");
-      write_file("OGIVE.DAT", long_job());
-      PtyProgram run(dir.path(), kOgive, kPlainTerminal);
-      const termios before = run.settings();
-      ASSERT_TRUE(run.wait_for([] { return read_file("OGIVE.OUT").size() > 100000; }, 10000));
-      for (int i = 0; i < requests; ++i) {
-        // Two signals sent together would arrive as one.
-        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        run.signal(s.number);
-      }
-      // Still drawing when the signal came: the report had far to go.
-      EXPECT_LT(read_file("OGIVE.OUT").size(), long_report->size() / 2);
-      if (requests == 1) {
-        EXPECT_EQ(run.wait_exit(20000), 0);
-        EXPECT_NE(run.output().find(kDataWritten), std::string::npos);
-        EXPECT_EQ(read_file("OGIVE.OUT"), *long_report);
-      } else {
-        EXPECT_EQ(run.wait_exit(20000), 128 + s.number);
+  for (const Terminal& t : kTerminals) {
+    for (const Signal& s : kEndSignals) {
+      for (int requests = 1; requests <= 2; ++requests) {
+        SCOPED_TRACE(std::string(t.name) + ", " + s.name + " sent " + std::to_string(requests) + " times");
+        write_file("OGIVE.DAT", long_job());
+        PtyProgram run(dir.path(), kOgive, t.env, PtySize{120, 40});
+        run.answer = [&run](const std::string& piece) {
+          if (piece.find("\x1b[c") != std::string::npos) run.type("\x1b[?62;1;6c");
+        };
+        const termios before = run.settings();
+        ASSERT_TRUE(run.wait_for([] { return read_file("OGIVE.OUT").size() > 100000; }, 10000));
+        for (int i = 0; i < requests; ++i) {
+          // Two signals sent together would arrive as one.
+          if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          run.signal(s.number);
+        }
+        // Still drawing when the signal came: the report had far to go.
         EXPECT_LT(read_file("OGIVE.OUT").size(), long_report->size() / 2);
+        if (requests == 1) {
+          EXPECT_EQ(run.wait_exit(20000), 0);
+          EXPECT_NE(run.output().find(kDataWritten), std::string::npos);
+          EXPECT_EQ(read_file("OGIVE.OUT"), *long_report);
+        } else {
+          EXPECT_EQ(run.wait_exit(20000), 128 + s.number);
+          EXPECT_LT(read_file("OGIVE.OUT").size(), long_report->size() / 2);
+        }
+        EXPECT_NE(run.output().rfind(t.leave), std::string::npos);
+        EXPECT_TRUE(same_settings(run.settings(), before));
       }
-      EXPECT_TRUE(same_settings(run.settings(), before));
     }
   }
 }
