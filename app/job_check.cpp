@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "app/report_range.h"
 #include "base/records.h"
 #include "view/view_setup.h"
 
@@ -67,5 +68,5 @@ const char* job_check_failure(const JobParams& job) {
   const FittedWindow window = fitted_window(job);
   if (!(window.width > 0 && window.height > 0)) return "ds, wt and oglength give an empty window";
   if (!step_moves_every_position(job, window)) return "dxd is too small to move the tool";
-  return nullptr;
+  return report_range_failure(job);
 }

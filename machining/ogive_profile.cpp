@@ -4,8 +4,9 @@
 
 #include "base/records.h"
 
-OgiveArc ogive_arc() {
-  const JobParams& job = job_params;
+OgiveArc ogive_arc() { return ogive_arc(job_params); }
+
+OgiveArc ogive_arc(const JobParams& job) {
   const long double k = job.ogive_caliber;
   const long double rho = job.ogdiam * (k * k + 0.25L);
   OgiveArc arc;

@@ -2,7 +2,11 @@
 // diameter ogdiam and length oglength, and the uncut stock beyond it.
 #pragma once
 
+#include <cmath>
+
 #include "platform/crt.h"
+
+struct JobParams;
 
 // d is the distance from the tip (a negative zero counts as 0). For a caller
 // that asks now and then: the program's own loops work with the arc below,
@@ -26,8 +30,17 @@ struct OgiveArc {
   bool never_falls;
 };
 
-// The arc of the job in job_params.
+// The arc of the job in job_params, and of another job (its caliber and
+// stock radius set as the driver and the view set-up set them).
 OgiveArc ogive_arc();
+OgiveArc ogive_arc(const JobParams& job);
+
+// The square root the profile takes: the program's own, which gives 0 for
+// a negative argument and reports it on the error output, or for a look at
+// the radii before the run (the job check) a quiet one that gives the same
+// 0 without the report.
+using SquareRoot = double (*)(double);
+inline double quiet_sqrt(double value) { return value < 0 ? 0.0 : std::sqrt(value); }
 
 // What ogive_radius gives, by the same steps, with the arc at hand.
 //
@@ -35,10 +48,11 @@ OgiveArc ogive_arc();
 // the plane of the base, ogdiam (k^2 - 1/4) from the axis, with k the caliber
 // as stored. Working in extended precision and rounding only the result
 // gives the single-precision radii the machinist's tables are checked with.
+template <SquareRoot kRoot = crt_sqrt>
 inline float arc_radius(const OgiveArc& arc, float d) {
   if (d > arc.oglength) return arc.stock_radius;
   const long double from_base = static_cast<long double>(arc.oglength) - d;
   const long double s = arc.rho_squared - from_base * from_base;
-  const long double root = crt_sqrt(static_cast<double>(s));
+  const long double root = kRoot(static_cast<double>(s));
   return static_cast<float>(root - arc.centre_offset);
 }

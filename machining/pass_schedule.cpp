@@ -15,8 +15,8 @@ void run_pass_schedule(PassToolSink show_tool) {
   float x = 0;
   int16_t i = 1;
   while (pass_within_ogive(x, job.oglength)) {
-    const float xr = static_cast<float>(static_cast<long double>(x) + job.wt);
-    const float xm = static_cast<float>(static_cast<long double>(x) + h);
+    const float xr = tool_point_x(x, job.wt);
+    const float xm = tool_point_x(x, h);
     PassTool tool;
     tool.pass = i;
     float doc;
@@ -30,18 +30,18 @@ void run_pass_schedule(PassToolSink show_tool) {
         tool.right = xr;
         tool.bottom = static_cast<double>(-(static_cast<long double>(m) + rs));
       }
-      doc = static_cast<float>(static_cast<long double>(rs) - m);
+      doc = flat_tool_doc(rs, m);
     } else {
       const float m = round_tool_height(arc, xm, samples);
       tool.shown = true;
       tool.centre_x = xm;
       tool.centre_y = -m;
       tool.radius = h;
-      doc = static_cast<float>((static_cast<long double>(rs) - m) + h);
+      doc = round_tool_doc(rs, m, h);
     }
     show_tool(tool);
     const double c = -static_cast<double>(x);
-    const double d = static_cast<double>(2 * (static_cast<long double>(rs) - doc));
+    const double d = cut_diameter(rs, doc);
     write_report_row(i, c, d, static_cast<double>(doc));
     x = next_pass_x(x, job.dxd);
     i = static_cast<int16_t>(i + 1);

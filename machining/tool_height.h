@@ -36,7 +36,10 @@ struct NoseSamples {
 NoseSamples nose_samples(float h);
 
 // The finished radius at x: none at or beyond the end face (x 0 or more).
-inline float finished_radius_at(const OgiveArc& arc, float x) { return x < 0 ? arc_radius(arc, -x) : 0.0f; }
+template <SquareRoot kRoot = crt_sqrt>
+inline float finished_radius_at(const OgiveArc& arc, float x) {
+  return x < 0 ? arc_radius<kRoot>(arc, -x) : 0.0f;
+}
 
 // The flat tool, left corner at x, right corner at xr, middle at xm, stands
 // at the largest finished radius under the three.
@@ -45,19 +48,26 @@ inline float finished_radius_at(const OgiveArc& arc, float x) { return x < 0 ? a
 // (its right corner short of the end face, its left one never beyond the
 // base), the left corner's radius is the largest, and the others are not
 // worked out.
+template <SquareRoot kRoot = crt_sqrt>
 inline float flat_tool_height(const OgiveArc& arc, float x, float xr, float xm) {
-  const float rl = arc_radius(arc, -x);
+  const float rl = arc_radius<kRoot>(arc, -x);
   if (arc.never_falls && xm <= xr && x <= xm && xr < 0 && -x <= arc.oglength) return rl;
-  const float rr = finished_radius_at(arc, xr);
-  const float rmid = finished_radius_at(arc, xm);
+  const float rr = finished_radius_at<kRoot>(arc, xr);
+  const float rmid = finished_radius_at<kRoot>(arc, xm);
   float m = rl < rr ? rr : rl;
   m = m < rmid ? rmid : m;
   return m;
 }
 
+// Where nose sample n lies along the axis with the nose centre at xm.
+inline float nose_sample_x(float xm, const NoseSamples& samples, int n) {
+  return static_cast<float>(xm + samples.along[n]);
+}
+
 // The round nose, centre at xm: its centre must stand at least r + py from
 // the axis for every sample that lies py nearer the axis than the centre
 // over a finished radius r.
+template <SquareRoot kRoot = crt_sqrt>
 inline float round_tool_height(const OgiveArc& arc, float xm, const NoseSamples& samples) {
   const bool over_ogive = arc.never_falls && static_cast<float>(xm + samples.nearest_tip) < 0 &&
                           -static_cast<float>(xm + samples.farthest_from_tip) <= arc.oglength;
@@ -67,10 +77,26 @@ inline float round_tool_height(const OgiveArc& arc, float xm, const NoseSamples&
   float m = 0;
   for (int k = 0; k < count; k++) {
     const int n = worked_out[k];
-    const float px = static_cast<float>(xm + samples.along[n]);
-    const float r = finished_radius_at(arc, px);
+    const float px = nose_sample_x(xm, samples, n);
+    const float r = finished_radius_at<kRoot>(arc, px);
     const long double need = static_cast<long double>(r) + samples.below[n];
     if (need > m) m = static_cast<float>(need);
   }
   return m;
+}
+
+// A point of the tool offset from its left side at x: its right side
+// (offset wt) or its middle (offset h).
+inline float tool_point_x(float x, float offset) { return static_cast<float>(static_cast<long double>(x) + offset); }
+
+// The depth of cut below the stock surface of a tool at height m: the flat
+// tool's edge stands at m, the round nose's deepest point h below m.
+inline float flat_tool_doc(float rs, float m) { return static_cast<float>(static_cast<long double>(rs) - m); }
+inline float round_tool_doc(float rs, float m, float h) {
+  return static_cast<float>((static_cast<long double>(rs) - m) + h);
+}
+
+// The diameter the cut of a pass leaves.
+inline double cut_diameter(float rs, float doc) {
+  return static_cast<double>(2 * (static_cast<long double>(rs) - doc));
 }

@@ -89,4 +89,58 @@ TEST_F(JobCheckRunTest, StepThatMovesEveryPositionRunsToTheEnd) {
   EXPECT_TRUE(text == expected);
 }
 
+// Jobs whose report would print a value that is not a finite number are
+// refused before anything is created; their neighbours that stay in range
+// run. The ogive of length 2^116 on a base of -2^105 has the radius
+// L^2/|R| - |R| = 2^128 - 2^104, the largest single-precision value, at the
+// tip, and passes it about 0.29 of the way to the base.
+TEST_F(JobCheckRunTest, JobsAtTheEdgeOfTheSinglePrecisionRange) {
+  const std::string length = "8.307674973655724e+34";  // 2^116
+  const std::string base = "-4.056481920730334e+31";  // -2^105
+  const std::string beyond = "1.6615349947311448e+35";  // 2^117: one pass
+  const std::string header =
+      report_header(true, "1.000", "0.100", "166153499473114500000000000000000000.000",
+                    "-40564819207303340000000000000000.000", "83076749736557240000000000000000000.000", "-2048.000");
+  const struct {
+    const char* name;
+    std::string job;
+    std::string outcome;  // the report, or the reason of the refusal
+    bool refused;
+  } cases[] = {
+      // The flat tool's left corner at the tip: doc = 0.5 - (2^128 - 2^104).
+      {"one pass, at the tip", job_file("1", "1", "0.1", beyond, base, length),
+       header + "   1   0.000   680564693277057700000000000000000000000.000   "
+                "-340282346638528900000000000000000000000.000\n",
+       false},
+      // The nose stands beyond the end face: d 0 and doc the stock radius.
+      {"one pass, the round nose off the part", job_file("1", "0", "0.1", beyond, base, length),
+       report_header(false, "1.000", "0.100", "166153499473114500000000000000000000.000",
+                     "-40564819207303340000000000000000.000", "83076749736557240000000000000000000.000",
+                     "-2048.000") +
+           "   1   0.000   0.000   0.500\n",
+       false},
+      {"the second pass halfway to the base", job_file("1", "1", "0.1", "4.153837486827862e+34", base, length),
+       "d and doc of a pass are not finite numbers", true},
+      {"caliber 1e39", job_file("1", "1", "0.1", "0.1", "1e-39", "1"), "ogive caliber is not a finite number", true},
+      {"caliber 7e44", job_file("1", "1", "0.1", "0.1", "1e-45", "1"), "ogive caliber is not a finite number", true},
+      {"rows of inf", job_file("1", "1", "0.1", "1e4", "-1e-30", "1e5"), "d and doc of a pass are not finite numbers",
+       true},
+      {"rows of inf, round nose", job_file("1", "0", "0.1", "1e4", "-1e-30", "1e5"),
+       "d and doc of a pass are not finite numbers", true},
+  };
+  for (const auto& c : cases) {
+    std::remove("OGIVE.OUT");
+    const ProgramRun r = run(c.job);
+    if (c.refused) {
+      EXPECT_EQ(r.status, 1) << c.name;
+      EXPECT_EQ(r.out, "INVALID JOB IN DATA FILE: " + c.outcome + "\r\n") << c.name;
+      EXPECT_FALSE(file_exists("OGIVE.OUT")) << c.name;
+    } else {
+      EXPECT_EQ(r.status, 0) << c.name;
+      EXPECT_EQ(r.out, "data written to: OGIVE.OUT\r\n") << c.name;
+      EXPECT_EQ(report(), dos_lines(c.outcome)) << c.name;
+    }
+  }
+}
+
 }  // namespace

@@ -104,6 +104,8 @@ TEST_F(ProgramTest, JobsThatCannotBeComputedAreRefusedAndTheLastReportSurvives) 
       {job_file("1.0", "1", "0.1", "1e-9", "0.75", "1.0"), "dxd is too small to move the tool"},
       {job_file("0", "1", "0", "0.1", "0.75", "0"), "ds, wt and oglength are all 0"},
       {job_file("0", "1", "1", "0.1", "0.75", "-1"), "ds, wt and oglength give an empty window"},
+      {job_file("1.0", "1", "0.1", "0.1", "1e-39", "1.0"), "ogive caliber is not a finite number"},
+      {job_file("1", "1", "0.1", "1e4", "-1e-30", "1e5"), "d and doc of a pass are not finite numbers"},
   };
   write_file("OGIVE.OUT", "last good report\r\n");
   for (const auto& c : cases) {

@@ -103,4 +103,45 @@ TEST(JobCheck, StepIsJudgedByTheSpacingAtTheFarthestPosition) {
   }
 }
 
+JobParams round_nose(JobParams j) {
+  j.toolt = 0;
+  return j;
+}
+
+// The report prints the job values, the caliber and every row's c, d and
+// doc; a job is refused when one of them would not be a finite number.
+TEST(JobCheck, RefusesTheJobsWhoseReportWouldPrintAValueThatIsNotFinite) {
+  const char* const caliber = "ogive caliber is not a finite number";
+  const char* const rows = "d and doc of a pass are not finite numbers";
+  // An ogive of length 2^116 on a base of -2^105: the radius is the largest
+  // single-precision value at the tip and passes it about 0.29 of the way
+  // to the base.
+  const float length = std::ldexp(1.0f, 116);
+  const float base = -std::ldexp(1.0f, 105);
+  const struct {
+    const char* name;
+    JobParams j;
+    const char* reason;  // null: the job runs
+  } cases[] = {
+      {"caliber 1e39: every radius nan", job(1, 0.1f, 0.1f, 1e-39f, 1), caliber},
+      {"caliber 7e44", job(1, 0.1f, 0.1f, 1e-45f, 1), caliber},
+      {"caliber -1e39 and no passes", job(1, 0.1f, 0.1f, 1e-39f, -1), caliber},
+      {"radii beyond the range", job(1, 0.1f, 1e4f, -1e-30f, 1e5f), rows},
+      {"radii beyond the range, round nose", round_nose(job(1, 0.1f, 1e4f, -1e-30f, 1e5f)), rows},
+      {"the second pass halfway to the base", job(1, 0.1f, length / 2, base, length), rows},
+      {"one pass, at the tip", job(1, 0.1f, length * 2, base, length), nullptr},
+      {"one pass, the round nose off the part", round_nose(job(1, 0.1f, length * 2, base, length)), nullptr},
+      {"the largest caliber", job(1, 0.1f, FLT_MAX, 1, FLT_MAX), nullptr},
+  };
+  for (const auto& c : cases) {
+    const char* reason = job_check_failure(c.j);
+    if (c.reason == nullptr) {
+      EXPECT_EQ(reason, nullptr) << c.name << ": " << reason;
+    } else {
+      ASSERT_NE(reason, nullptr) << c.name;
+      EXPECT_EQ(std::string(reason), c.reason) << c.name;
+    }
+  }
+}
+
 }  // namespace

@@ -1,0 +1,82 @@
+#include "app/report_range.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/program.h"
+#include "base/records.h"
+#include "machining/ogive_profile.h"
+#include "machining/pass_positions.h"
+#include "machining/tool_height.h"
+
+namespace {
+
+// Each tested point of the tool (the flat tool's right side and middle, each
+// nose sample) passes through three stretches as the passes go on: at or
+// beyond the end face, where it counts 0; over the ogive; beyond the base,
+// where it counts the stock radius. The flat tool's left side never leaves
+// the ogive. Over the ogive the radius never falls as a point moves towards
+// the base: every step of the profile keeps the order of its inputs (a
+// rounded subtraction, a square, a root that gives 0 below 0, a rounding).
+// So within a run of passes in which no point changes stretch the tool's
+// height never falls (the nose's is its largest need, rounded) and the
+// depth of cut never rises: the largest and the smallest depth of the run
+// are those of its first and its last pass, and these decide whether any
+// depth, and the diameter that follows from it, leaves the range.
+struct RunEdges {
+  const PassPositions& positions;
+  float base;  // -oglength
+  std::vector<int64_t> edges;
+
+  template <typename Point>
+  void add(Point point) {
+    edges.push_back(positions.first_pass_where([&](float x) { return point(x) < 0; }));
+    edges.push_back(positions.first_pass_where([&](float x) { return point(x) < base; }));
+  }
+};
+
+}  // namespace
+
+const char* const kCaliberNotFinite = "ogive caliber is not a finite number";
+const char* const kRowsNotFinite = "d and doc of a pass are not finite numbers";
+
+const char* report_range_failure(const JobParams& job) {
+  JobParams derived = job;  // the caliber as the driver stores it, the stock radius as the view set-up does
+  derived.ogive_caliber = ogive_caliber(job.oglength, job.ogdiam);
+  derived.stock_radius = static_cast<float>(static_cast<long double>(job.ds) * 0.5L);
+  if (!std::isfinite(derived.ogive_caliber)) return kCaliberNotFinite;
+
+  const PassPositions positions(job.dxd, job.oglength);
+  const OgiveArc arc = ogive_arc(derived);
+  const bool flat = job.toolt != 0;
+  const float h = static_cast<float>(static_cast<long double>(job.wt) * 0.5L);
+  const NoseSamples samples = nose_samples(h);
+
+  RunEdges runs{positions, -job.oglength, {0, positions.count()}};
+  if (flat) {
+    runs.add([&](float x) { return tool_point_x(x, job.wt); });
+    runs.add([&](float x) { return tool_point_x(x, h); });
+  } else {
+    for (int n = 0; n < kNoseSamples; n++) {
+      runs.add([&](float x) { return nose_sample_x(tool_point_x(x, h), samples, n); });
+    }
+  }
+  std::vector<int64_t>& edges = runs.edges;
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+  const float rs = derived.stock_radius;
+  const auto finite_at = [&](int64_t pass) {
+    const float x = positions.at(pass);
+    const float xr = tool_point_x(x, job.wt);
+    const float xm = tool_point_x(x, h);
+    const float doc = flat ? flat_tool_doc(rs, flat_tool_height<quiet_sqrt>(arc, x, xr, xm))
+                           : round_tool_doc(rs, round_tool_height<quiet_sqrt>(arc, xm, samples), h);
+    return std::isfinite(doc) && std::isfinite(cut_diameter(rs, doc));
+  };
+  for (size_t k = 0; k + 1 < edges.size(); k++) {
+    if (!finite_at(edges[k]) || !finite_at(edges[k + 1] - 1)) return kRowsNotFinite;
+  }
+  return nullptr;
+}
