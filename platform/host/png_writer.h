@@ -1,4 +1,5 @@
-// png_writer: a 16-colour picture to a PNG file, through libpng.
+// png_writer: a 16-colour picture as a PNG, to a file or into memory,
+// through libpng.
 //
 // The screen has sixteen colours, so a snapshot is stored as what it is: a
 // 4-bit palette image (a few KB for 640x480, where 8-bit RGB takes 900 KB).
@@ -24,3 +25,7 @@ constexpr int kPngPaletteSize = 16;
 // the size is not a valid image size.
 bool write_png_palette16(const std::string& path, int width, int height, const uint8_t* indices,
                          const PngColour palette[kPngPaletteSize]);
+
+// The same PNG into *png (for the kitty graphics protocol); false as above.
+bool encode_png_palette16(int width, int height, const uint8_t* indices, const PngColour palette[kPngPaletteSize],
+                          std::string* png);

@@ -10,6 +10,7 @@
 #include <sixel.h>
 
 #include "platform/host/dac_level.h"
+#include "platform/host/png_writer.h"
 
 namespace {
 
@@ -98,22 +99,35 @@ void encode_sixel(std::vector<uint8_t>& indices, int width, int height, const ui
   if (output != nullptr) sixel_output_unref(output);
 }
 
-// The kitty protocol takes the pixels themselves; the library writes them.
+// The kitty protocol takes a PNG: the cells' pixels as a 16-colour
+// palette image, a few kilobytes where raw pixels take megabytes. It goes
+// in base64 chunks of 4096 bytes, shown over exactly the cells it was made
+// for (nothing scaled), each image above the ones before (z), the cursor
+// left where it is and the terminal's answers suppressed.
+constexpr size_t kKittyChunk = 4096;
+
 void encode_kitty(const std::vector<uint8_t>& indices, int width, int height, int cols, int rows,
-                  const uint32_t* rgb, int cell_width, int cell_height, std::string& out) {
-  std::vector<uint8_t> image(indices.size() * kPixelBytes);
-  for (size_t i = 0; i < indices.size(); ++i) put_rgb(image, i * kPixelBytes, rgb[indices[i]]);
-  ChafaCanvasConfig* config = new_config(CHAFA_PIXEL_MODE_KITTY, CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_geometry(config, cols, rows);
-  // The image is exactly the cells' pixels: the library has nothing to scale.
-  chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, kPixelType, image.data(), width, height, width * kPixelBytes);
-  GString* printed = chafa_canvas_print(canvas, term_info());
-  out.append(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
+                  const uint32_t* rgb, int z, std::string& out) {
+  PngColour palette[kPngPaletteSize];
+  for (int i = 0; i < kPngPaletteSize; ++i) {
+    palette[i] = {static_cast<uint8_t>(rgb[i] >> 16), static_cast<uint8_t>(rgb[i] >> 8), static_cast<uint8_t>(rgb[i])};
+  }
+  std::string png;
+  if (!encode_png_palette16(width, height, indices.data(), palette, &png)) return;
+  gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(png.data()), png.size());
+  const std::string data(base64);
+  g_free(base64);
+  for (size_t at = 0; at < data.size(); at += kKittyChunk) {
+    const bool more = at + kKittyChunk < data.size();
+    out += "\x1b_G";
+    if (at == 0) {
+      out += "a=T,f=100,t=d,q=2,C=1,c=" + std::to_string(cols) + ",r=" + std::to_string(rows) +
+             ",z=" + std::to_string(z) + ",";
+    }
+    out += more ? "m=1;" : "m=0;";
+    out.append(data, at, kKittyChunk);
+    out += "\x1b\\";
+  }
 }
 
 // The commonest colour counted that is not the background (0), or 0.
@@ -282,7 +296,7 @@ void TerminalPicture::encode_pixels(const uint8_t* pixels, const Region& changed
   if (layout_.mode == PictureMode::kSixel) {
     encode_sixel(indices, width, height, rgb_, out);
   } else {
-    encode_kitty(indices, width, height, region.col1 - region.col0, region.row1 - region.row0, rgb_, cw, ch, out);
+    encode_kitty(indices, width, height, region.col1 - region.col0, region.row1 - region.row0, rgb_, ++images_, out);
   }
 }
 
@@ -430,7 +444,7 @@ void TerminalPicture::clear_screen(std::string& out) {
     cells_->blank = blank;
   }
   append(out, seq, chafa_term_info_emit_reset_attributes(info, seq));
-  if (layout_.mode == PictureMode::kKitty) out += "\x1b_Ga=d\x1b\\";  // images of an earlier picture
+  if (layout_.mode == PictureMode::kKitty) out += "\x1b_Ga=d,q=2\x1b\\";  // images of an earlier picture
   if (blank.bg >= 0) {
     if (style_.colours == TerminalColours::kTrue) {
       append(out, seq,

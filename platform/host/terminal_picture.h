@@ -1,5 +1,5 @@
 // terminal_picture: the screen as bytes for a terminal, through libchafa
-// (symbols, kitty) and libsixel (sixel).
+// (symbols), libsixel (sixel) and libpng (kitty).
 //
 // update() gives what brings the terminal's picture up to date with the
 // framebuffer: all of it the first time (and after forget()), afterwards
@@ -65,5 +65,6 @@ class TerminalPicture {
   uint8_t shown_pixels_[kScreenWidth * kScreenHeight];
   uint32_t shown_palette_[16];
   uint32_t rgb_[16];  // the palette as 0xRRGGBB
+  int images_ = 0;    // kitty images sent, each above the last
   std::unique_ptr<Cells> cells_;
 };

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "tests/support/png_reader.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -90,6 +95,35 @@ TEST(TerminalPicture, SixelRegistersAreThePaletteAndImagesAreWholeBands) {
     EXPECT_GT(top + height, y);
     EXPECT_LE(top + height, 37 * 13);  // within the picture's cells
   }
+}
+
+// A kitty image is a PNG of the cells' pixels at the picture's scale, in
+// base64 chunks; its pixels are the screen's.
+TEST(TerminalPicture, KittyImagesArePngsOfTheCellsPixels) {
+  const PictureLayout layout = lay_out_picture(PictureMode::kKitty, {200, 62, 8, 16});  // scale 2
+  ASSERT_EQ(layout.scale, 2);
+  TerminalPicture picture(layout, PictureStyle{});
+  std::vector<uint8_t> screen = black_screen();
+  put(screen, 5, 7, 14);
+  const std::string out = picture.update(screen.data(), kPalette);
+  std::string base64;
+  for (size_t at = out.find("\x1b_Ga=T"); at != std::string::npos; at = out.find("\x1b_G", at + 1)) {
+    const size_t data = out.find(';', at) + 1;
+    base64 += out.substr(data, out.find("\x1b\\", data) - data);
+  }
+  EXPECT_NE(out.find("c=160,r=60"), std::string::npos);
+  gsize length = 0;
+  guchar* png = g_base64_decode(base64.c_str(), &length);
+  ScratchDir dir;
+  write_file("image.png", std::string(reinterpret_cast<const char*>(png), length));
+  g_free(png);
+  RgbImage image;
+  ASSERT_TRUE(read_png_rgb("image.png", &image));
+  EXPECT_EQ(image.width, 160 * 8);
+  EXPECT_EQ(image.height, 60 * 16);
+  EXPECT_EQ(image.at(10, 14), 0xFFFF55u);  // screen pixel (5, 7), scale 2
+  EXPECT_EQ(image.at(11, 15), 0xFFFF55u);
+  EXPECT_EQ(image.at(12, 14), 0x000000u);
 }
 
 }  // namespace
