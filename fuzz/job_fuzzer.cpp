@@ -1,10 +1,14 @@
-// job_fuzzer: arbitrary bytes as OGIVE.DAT for the whole headless program.
+// job_fuzzer: arbitrary bytes as OGIVE.DAT for the whole program.
 //
 // Each input is written to OGIVE.DAT in a private scratch directory and the
-// program runs from start to exit on the quiet host: the job is read and
-// checked, the preview drawn with every pass, the report written and closed.
-// The sanitizers watch for crashes, undefined behaviour and leaks; the
-// harness itself aborts when the run ends in a way no job can explain.
+// program runs from start to exit on the scripted host: the job is read and
+// checked, the preview drawn with every pass, the report written; then the
+// clicks, keys and menu lines that the input's tail asks for (see
+// fuzz_input.h), and the exit path. The sanitizers watch for crashes,
+// undefined behaviour and leaks; the harness itself aborts when the run ends
+// in a way no job can explain, or when the report holds a value that is not
+// a finite number, or a job was refused for one that its report would not
+// have held.
 //
 // A valid job may ask for tens of millions of passes. Such inputs are
 // skipped (and kept out of the corpus): the bound below keeps every input
@@ -18,15 +22,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/job_check.h"
 #include "app/program.h"
 #include "app/program_reset.h"
+#include "app/report_range.h"
 #include "base/records.h"
+#include "fuzz/fuzz_input.h"
 #include "job/job_reader.h"
 #include "platform/crt.h"
+#include "platform/host/scripted_host.h"
 #include "view/view_setup.h"
 
 namespace {
@@ -42,6 +52,7 @@ int32_t counting_clock() {
 // Bounds that keep every run within a few seconds under the sanitizers (the
 // slowest job they let through, 50000 round-nosed passes, takes under a
 // second here). 50000 passes still reach the wrap of the 16-bit pass number.
+// A run that redraws counts its passes and outline steps once per drawing.
 constexpr double kMaxPasses = 50000;
 constexpr double kMaxOutlineSteps = 500000;
 
@@ -62,18 +73,41 @@ void write_job_file(const uint8_t* data, size_t size) {
 // The passes run from 0 to -oglength and the outline from -dxd to the
 // window's left edge, both in steps of about dxd (single-precision rounding
 // can shorten a step to two thirds of dxd at worst, so the estimate holds
-// within a factor of 1.5). A refused job costs nothing and always runs.
-bool small_enough(const JobParams& job) {
-  if (job_check_failure(job) != nullptr) return true;
+// within a factor of 1.5), once for every drawing. For a job that every rule
+// of the job check but the range of the report lets through.
+bool small_enough(const JobParams& job, int drawings) {
   const WindowExtents window = fit_window(job.ds, job.wt, job.oglength);
   const double passes = std::max(0.0, static_cast<double>(job.oglength)) / job.dxd;
   const double outline_steps = std::max(0.0, -window.x_left) / job.dxd;
-  return passes <= kMaxPasses && outline_steps <= kMaxOutlineSteps;
+  return passes * drawings <= kMaxPasses && outline_steps * drawings <= kMaxOutlineSteps;
 }
 
 bool report_exists() {
   struct stat info;
   return stat("OGIVE.OUT", &info) == 0;
+}
+
+std::string read_report() {
+  std::ifstream in("OGIVE.OUT", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The report that a job refused for its range would have had, written by
+// the program's own steps with the check left out.
+std::string report_without_the_check() {
+  reset_program_state();
+  if (read_job_file() != 0) std::abort();
+  job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
+  io_stream = crt_fopen("OGIVE.OUT", "wt");
+  if (io_stream == nullptr) std::abort();
+  setup_view();
+  redraw();
+  crt_fcloseall();
+  std::string report = read_report();
+  unlink("OGIVE.OUT");
+  return report;
 }
 
 // The fuzzer works in its own directory, so the paths on its command line
@@ -109,7 +143,21 @@ void make_paths_absolute(int* argc, char*** argv, const std::string& start) {
 void remove_scratch_dir() {
   unlink((scratch_dir + "/OGIVE.DAT").c_str());
   unlink((scratch_dir + "/OGIVE.OUT").c_str());
+  unlink((scratch_dir + "/events.txt").c_str());
   rmdir(scratch_dir.c_str());
+}
+
+// The scratch directory is entered at the first input, not at start-up: with
+// -jobs or -fork the controlling process starts its workers with the
+// command it was started with, from its own directory, and runs no input.
+void enter_scratch_dir() {
+  const char* base = std::getenv("TMPDIR");
+  scratch_dir = std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/ogive-fuzz-XXXXXX";
+  if (mkdtemp(scratch_dir.data()) == nullptr || chdir(scratch_dir.c_str()) != 0) {
+    std::perror("job_fuzzer: scratch directory");
+    std::abort();
+  }
+  std::atexit(remove_scratch_dir);
 }
 
 }  // namespace
@@ -118,13 +166,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   char start[PATH_MAX];
   if (getcwd(start, sizeof start) == nullptr) std::abort();
   make_paths_absolute(argc, argv, start);
-  const char* base = std::getenv("TMPDIR");
-  scratch_dir = std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/ogive-fuzz-XXXXXX";
-  if (mkdtemp(scratch_dir.data()) == nullptr || chdir(scratch_dir.c_str()) != 0) {
-    std::perror("job_fuzzer: scratch directory");
-    std::abort();
-  }
-  std::atexit(remove_scratch_dir);
   crt_use_clock(counting_clock);
   // "data written to: OGIVE.OUT" on every run would drown the fuzzer's own
   // lines, which go to standard error.
@@ -135,20 +176,36 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (scratch_dir.empty()) enter_scratch_dir();
   write_job_file(data, size);
   unlink("OGIVE.OUT");
 
   reset_program_state();
   if (read_job_file() != 0) std::abort();  // the file was just written
   const JobParams job = job_params;
-  if (!small_enough(job)) return -1;
+  const char* reason = job_check_failure(job);
+  const bool refused_for_range = reason == kCaliberNotFinite || reason == kRowsNotFinite;
+  const FuzzEvents events = events_after_the_job(data, size);
+  if (reason == nullptr && !small_enough(job, 1 + events.left_clicks)) return -1;
 
+  std::ofstream("events.txt") << events.script;
+  std::string error;
+  const std::unique_ptr<ScriptedHost> host = ScriptedHost::open("events.txt", nullptr, &error);
+  if (host == nullptr) std::abort();  // every line of the events is well formed
   reset_program_state();
+  host_install(host.get());
   const int status = run_ogive();
+  host_install(nullptr);
   // In this directory the report can always be created and written, so a
   // status of 1 can only be a refused job, which must leave no report.
-  const bool refused = job_check_failure(job) != nullptr;
+  const bool refused = reason != nullptr;
   if (status != (refused ? 1 : 0)) std::abort();
   if (report_exists() == refused) std::abort();
+  if (!refused) {
+    const std::string report = read_report();
+    if (holds_a_value_that_is_not_finite(report) || !whole_identical_copies(report)) std::abort();
+  } else if (refused_for_range && small_enough(job, 1)) {
+    if (!holds_a_value_that_is_not_finite(report_without_the_check())) std::abort();
+  }
   return 0;
 }

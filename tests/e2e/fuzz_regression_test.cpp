@@ -1,6 +1,7 @@
 // The fuzzer's inputs as ordinary tests: every file of fuzz/corpus (the seeds,
-// and every finding, which is added there) runs through build/ogive-script
-// and must end the way a job of that kind ends. In the sanitizer build this
+// and every finding, which is added there) runs through build/ogive-script,
+// with the clicks and keys of its tail as the fuzzer gives them, and must
+// end the way a job of that kind ends. In the sanitizer build this
 // also puts the whole corpus under the address and UB checks with g++.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_input.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_support.h"
 
@@ -38,8 +40,10 @@ TEST(FuzzRegressionTest, EveryCorpusJobEndsAsAJobOfItsKind) {
   for (const auto& file : files) {
     ScratchDir dir;
     const std::string name = file.filename().string();
-    write_file("OGIVE.DAT", read_file(file.string()));
-    const ProgramRun r = run_scripted(dir.path(), "key 27\n");
+    const std::string input = read_file(file.string());
+    write_file("OGIVE.DAT", input);
+    const FuzzEvents events = events_after_the_job(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    const ProgramRun r = run_scripted(dir.path(), events.script);
     EXPECT_TRUE(only_sqrt_reports(r.err)) << name << ": " << r.err;
     if (r.out.compare(0, kRefused.size(), kRefused) == 0) {
       EXPECT_EQ(r.status, 1) << name;
@@ -48,8 +52,17 @@ TEST(FuzzRegressionTest, EveryCorpusJobEndsAsAJobOfItsKind) {
     } else {
       EXPECT_EQ(r.status, 0) << name;
       EXPECT_EQ(r.out, "data written to: OGIVE.OUT\r\n") << name;
-      EXPECT_EQ(read_file("OGIVE.OUT").compare(0, 17, "stock diameter = "), 0) << name;
-      EXPECT_EQ(r.log, (std::vector<std::string>{"mode 18", "mode 3"})) << name;
+      const std::string report = read_file("OGIVE.OUT");
+      EXPECT_EQ(report.compare(0, 17, "stock diameter = "), 0) << name;
+      EXPECT_FALSE(holds_a_value_that_is_not_finite(report)) << name;
+      EXPECT_TRUE(whole_identical_copies(report)) << name;
+      if (events.script.empty()) {
+        EXPECT_EQ(r.log, (std::vector<std::string>{"mode 18", "mode 3"})) << name;
+      } else {  // and a beep for each press of the middle button
+        ASSERT_FALSE(r.log.empty()) << name;
+        EXPECT_EQ(r.log.front(), "mode 18") << name;
+        EXPECT_EQ(r.log.back(), "mode 3") << name;
+      }
     }
   }
 }
