@@ -54,6 +54,7 @@ class TerminalHost final : public Host {
  private:
   void enter_screen();
   void leave_screen();
+  TerminalSize terminal_size() const;
   void lay_out();
   void present();
   void present_if_due();
@@ -65,6 +66,7 @@ class TerminalHost final : public Host {
   PointerTracker pointer_;
   bool on_screen_ = false;
   bool asked_ = false;
+  bool pixel_mouse_ = false;
   TerminalAnswers answers_;
   PictureMode mode_ = PictureMode::kSymbols;
   PictureStyle style_;
@@ -93,12 +95,15 @@ void TerminalHost::enter_screen() {
     answers_ = ask_terminal(kStdout, input_, kitty_may_answer());
     mode_ = picture_mode(answers_);
     style_.colours = terminal_colours(terminal_colour_count());
+    style_.erase_fills_background = terminal_erases_with_background();
     const char* term = std::getenv("TERM");
     // The Linux console's fonts have no braille.
     if (term != nullptr && std::string(term).rfind("linux", 0) == 0) style_.symbols = SymbolSet::kBlocks;
   }
   ScreenModes modes;
-  modes.pixel_mouse = answers_.pixel_mouse;
+  // Pixel reports mean something only with the cell's size in pixels.
+  modes.pixel_mouse = answers_.pixel_mouse && terminal_size().cell_width > 0;
+  pixel_mouse_ = modes.pixel_mouse;
   if (mode_ == PictureMode::kSixel) modes.sixel_scrolling = answers_.sixel_scrolling == 0 ? 2 : answers_.sixel_scrolling;
   take_screen(kStdout, modes);
   on_screen_ = true;
@@ -112,7 +117,7 @@ void TerminalHost::leave_screen() {
   give_back_screen();
 }
 
-void TerminalHost::lay_out() {
+TerminalSize TerminalHost::terminal_size() const {
   TerminalSize size;
   winsize window{};
   if (ioctl(kStdout, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
@@ -127,8 +132,12 @@ void TerminalHost::lay_out() {
     size.cell_width = answers_.cell_width;
     size.cell_height = answers_.cell_height;
   }
+  return size;
+}
+
+void TerminalHost::lay_out() {
   picture_ = std::make_unique<TerminalPicture>(
-      lay_out_picture(mode_, size, answers_.max_width, answers_.max_height), style_);
+      lay_out_picture(mode_, terminal_size(), answers_.max_width, answers_.max_height), style_);
   dirty_ = true;
   dirty_since_ = Clock::now() - kFrameInterval;
 }
@@ -181,7 +190,7 @@ void TerminalHost::take_input() {
 void TerminalHost::handle(const MouseReport& report) {
   if (report.kind == MouseReport::Kind::kNone || !picture_) return;
   const PictureLayout& layout = picture_->layout();
-  const ScreenPoint at = answers_.pixel_mouse ? terminal_pixel_to_screen(layout, report.x, report.y)
+  const ScreenPoint at = pixel_mouse_ ? terminal_pixel_to_screen(layout, report.x, report.y)
                                               : cell_to_screen(layout, report.x, report.y);
   switch (report.kind) {
     case MouseReport::Kind::kMotion:
@@ -251,6 +260,6 @@ int TerminalHost::read_key() {
 std::unique_ptr<Host> make_terminal_host() {
   if (!isatty(kStdin) || !isatty(kStdout) || !terminal_type_known(kStdout)) return nullptr;
   host_watch_signals();
-  if (!take_raw_input(kStdin)) return nullptr;
+  if (!take_raw_input(kStdin, false)) return nullptr;
   return std::make_unique<TerminalHost>();
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <termios.h>
+#include <unistd.h>
 
 #include "platform/host/signals.h"
 
@@ -17,13 +18,14 @@ bool input_taken = false;
 
 }  // namespace
 
-bool take_raw_input(int fd) {
+bool take_raw_input(int fd, bool suspend) {
   if (tcgetattr(fd, &input_before) != 0) return false;
   termios raw = input_before;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  if (!suspend) raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // Ctrl-Z is then a key like any other
   static bool exit_hook_registered = false;
   if (!exit_hook_registered) {
     std::atexit(give_back_input);

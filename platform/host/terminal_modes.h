@@ -7,5 +7,8 @@
 // end-of-run signal handler on their own (see signals.h).
 #pragma once
 
-bool take_raw_input(int fd);
+// suspend: whether Ctrl-Z still stops the program. A host that has taken
+// the screen turns it off: stopped, the program could not give the screen
+// back, and the shell would come back on the alternate screen.
+bool take_raw_input(int fd, bool suspend = true);
 void give_back_input();

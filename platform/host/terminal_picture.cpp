@@ -426,10 +426,10 @@ void TerminalPicture::clear_screen(std::string& out) {
   ChafaTermInfo* info = term_info();
   gchar seq[CHAFA_TERM_SEQ_LENGTH_MAX];
   Cells::Cell blank{' ', -1, -1};
-  if (layout_.mode == PictureMode::kSymbols) {
+  {
     // The background as the library gives it in this colour mode: the
-    // colours of a cell of colour 0 alone, with background colours on.
-    chafa_canvas_config_set_bg_color(cells_->config, rgb_[0]);
+    // colours of a cell of colour 0 alone, with background colours on. The
+    // cells around a pixel picture get it too.
     ChafaCanvasConfig* probe = new_config(CHAFA_PIXEL_MODE_SYMBOLS, canvas_mode(style_.colours));
     chafa_canvas_config_set_geometry(probe, 1, 1);
     std::vector<uint8_t> one(kSymbolPixels * kSymbolPixels * kPixelBytes);
@@ -441,6 +441,9 @@ void TerminalPicture::clear_screen(std::string& out) {
     chafa_canvas_get_raw_colors_at(canvas, 0, 0, &fg, &blank.bg);
     chafa_canvas_unref(canvas);
     chafa_canvas_config_unref(probe);
+  }
+  if (layout_.mode == PictureMode::kSymbols) {
+    chafa_canvas_config_set_bg_color(cells_->config, rgb_[0]);
     cells_->blank = blank;
   }
   append(out, seq, chafa_term_info_emit_reset_attributes(info, seq));

@@ -85,6 +85,8 @@ bool terminal_type_known(int fd) {
 
 int terminal_colour_count() { return tigetnum(const_cast<char*>("colors")); }
 
+bool terminal_erases_with_background() { return tigetflag(const_cast<char*>("bce")) > 0; }
+
 void take_screen(int fd, const ScreenModes& modes) {
   if (screen_is_taken) return;
   std::string enter = capability("smcup", "") + capability("civis", "") + capability("rmam", "\x1b[?7l");

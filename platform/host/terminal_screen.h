@@ -21,8 +21,10 @@ struct ScreenModes {
 // Loads the terminfo entry of TERM for the terminal on fd; false when
 // there is none (or TERM is unset or "dumb").
 bool terminal_type_known(int fd);
-// The entry's number of colours (-1 without one).
+// The entry's number of colours (-1 without one), and whether clearing
+// fills with the background colour set ("back colour erase").
 int terminal_colour_count();
+bool terminal_erases_with_background();
 
 void take_screen(int fd, const ScreenModes& modes);
 void give_back_screen();

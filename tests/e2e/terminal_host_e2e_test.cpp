@@ -319,4 +319,27 @@ TEST_F(TerminalHostTest, ALongDrawingGrowsOnScreenAndStaysInterruptible) {
   EXPECT_GT(read_file("OGIVE.OUT").size(), 1000000u);
 }
 
+// The middle button beeps (the terminal's bell) and the run goes on;
+// Ctrl-Z is a key like any other, so the program is never stopped with the
+// terminal taken; a crash still gives the terminal back before the process
+// dies of it.
+TEST_F(TerminalHostTest, BellSuspendKeyAndCrash) {
+  PtyProgram run(dir.path(), kOgive, kXterm, kSize);
+  answer_as_text_terminal(run);
+  const termios before = run.settings();
+  ASSERT_TRUE(wait_picture(run));
+  size_t mark = run.output().size();
+  run.type(click(cell_at(symbols_layout(), 300, 200), 1));
+  ASSERT_TRUE(run.wait_output("\a", 5000, mark));
+  mark = run.output().size();
+  run.type("\x1a");
+  ASSERT_TRUE(run.wait_sleeping(10000));  // asleep, waiting: not stopped
+  EXPECT_EQ(run.output().find(kDataWritten), npos);
+  run.signal(SIGSEGV);
+  EXPECT_EQ(run.wait_exit(10000), 128 + SIGSEGV);
+  EXPECT_NE(run.output().find("\x1b[?1049l", mark), npos);
+  EXPECT_NE(run.output().find("\x1b[?1006l", mark), npos);
+  EXPECT_TRUE(same_settings(run.settings(), before));
+}
+
 }  // namespace
