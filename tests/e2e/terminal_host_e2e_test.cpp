@@ -342,4 +342,26 @@ TEST_F(TerminalHostTest, BellSuspendKeyAndCrash) {
   EXPECT_TRUE(same_settings(run.settings(), before));
 }
 
+// A terminal that knows the kitty protocol (the environment names one and
+// it answers the protocol's query) gets the picture as PNG images.
+TEST_F(TerminalHostTest, AKittyTerminalGetsImages) {
+  constexpr PtySize kPixels{120, 40, 120 * 8, 40 * 16};
+  PtyProgram run(dir.path(), kOgive, {"TERM=xterm-256color", "KITTY_WINDOW_ID=1"}, kPixels);
+  run.answer = [&run](const std::string& piece) {
+    if (piece.find("\x1b_Gi=31,") != npos) run.type("\x1b_Gi=31;OK\x1b\\");
+    if (piece.find("\x1b[c") != npos) run.type("\x1b[?62;c");
+  };
+  ASSERT_TRUE(wait_picture(run));
+  const std::string first = run.output();
+  EXPECT_NE(first.find("\x1b_Ga=T,f=100,t=d,q=2,C=1,c=80,r=30,"), npos);
+  EXPECT_LT(first.size(), 40u * 1024);
+  const size_t mark = first.size();
+  run.type(click(cell_at(lay_out_picture(PictureMode::kKitty, {120, 40, 8, 16}), 200, 300)));
+  ASSERT_TRUE(run.wait_for([&] { return run.output().size() > mark; }, 5000));
+  ASSERT_TRUE(run.wait_sleeping(10000));
+  EXPECT_LT(run.output().size() - mark, 2048u);
+  run.type("\x1b");
+  EXPECT_EQ(run.wait_exit(10000), 0);
+}
+
 }  // namespace

@@ -126,4 +126,37 @@ TEST(TerminalPicture, KittyImagesArePngsOfTheCellsPixels) {
   EXPECT_EQ(image.at(12, 14), 0x000000u);
 }
 
+// In 256 colours only the fixed 240 are used, never the first 16 that a
+// colour scheme may change; the console's block elements hold no braille.
+TEST(TerminalPicture, ColourDepthsAndSymbolSets) {
+  std::vector<uint8_t> screen = black_screen();
+  for (int x = 0; x < 640; ++x) put(screen, x, 240, 14);
+  for (int y = 0; y < 480; ++y) put(screen, 320, y, 12);
+  PictureStyle style;
+  style.colours = TerminalColours::k240;
+  TerminalPicture indexed(lay_out_picture(PictureMode::kSymbols, {120, 40, 0, 0}), style);
+  const std::string out = indexed.update(screen.data(), kPalette);
+  size_t pens = 0;
+  for (size_t at = out.find(";5;"); at != std::string::npos; at = out.find(";5;", at + 1), ++pens) {
+    int pen = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, ";5;%d", &pen), 1);
+    EXPECT_GE(pen, 16);
+  }
+  EXPECT_GT(pens, 2u);
+  style.colours = TerminalColours::k16;
+  style.symbols = SymbolSet::kBlocks;
+  TerminalPicture blocks(lay_out_picture(PictureMode::kSymbols, {120, 40, 0, 0}), style);
+  const std::string console = blocks.update(screen.data(), kPalette);
+  for (size_t i = 0; i < console.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(console[i]);
+    if (byte < 0x80) continue;
+    // U+2580 to U+259F: E2 96 80 to E2 96 9F.
+    ASSERT_LE(i + 2, console.size());
+    EXPECT_EQ(byte, 0xE2);
+    EXPECT_EQ(static_cast<unsigned char>(console[i + 1]), 0x96);
+    i += 2;
+  }
+  EXPECT_NE(console.find("\xE2\x96"), std::string::npos);
+}
+
 }  // namespace
