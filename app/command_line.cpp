@@ -71,25 +71,38 @@ int enter_place(const std::string& place) {
   return 0;
 }
 
+// What a program that only prints ends with: its status, or 1 when standard
+// output could not take what was printed (a full disk, say).
+int output_status(const char* program, int status) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  if (errno != 0) {
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program, std::strerror(errno));
+  } else {
+    std::fprintf(stderr, "%s: cannot write to standard output\n", program);
+  }
+  return 1;
+}
+
 }  // namespace
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
   CommandLine command;
   bool options_end = false;
   bool have_place = false;
+  int alone = 0;  // where --help or --version stands, which take nothing else
   for (int i = 1; i < argc; i++) {
     const std::string argument = argv[i];
     if (!options_end && argument.size() > 1 && argument[0] == '-') {
       if (argument == "--") {
         options_end = true;
-      } else if (argument == "--help" || argument == "-h") {
-        command.action = CommandAction::kHelp;
-        return command;  // whatever follows
-      } else if (argument == "--version") {
-        command.action = CommandAction::kVersion;
-        return command;
+      } else if (argument == "--help" || argument == "-h" || argument == "--version") {
+        if (alone == 0) {
+          alone = i;
+          command.action = argument == "--version" ? CommandAction::kVersion : CommandAction::kHelp;
+        }
       } else if (argument == "--check") {
-        command.action = CommandAction::kCheck;
+        if (alone == 0) command.action = CommandAction::kCheck;
       } else if (argument == "--message-box") {
         command.message_box = true;
       } else {
@@ -102,6 +115,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       have_place = true;
     }
   }
+  if (alone != 0 && argc > 2) return usage_error(std::string("surplus argument: ") + argv[alone == 1 ? 2 : 1]);
   return command;
 }
 
@@ -125,10 +139,10 @@ int carry_out_command_line(const CommandLine& command) {
     case CommandAction::kHelp:
       std::fputs(kSynopsis, stdout);
       std::fputs(kHelp, stdout);
-      return 0;
+      return output_status("ogive", 0);
     case CommandAction::kVersion:
       std::fputs("ogive " OGIVE_VERSION "\n", stdout);
-      return 0;
+      return output_status("ogive", 0);
     case CommandAction::kUsageError:
       std::fprintf(stderr, "ogive: %s\n", command.error.c_str());
       std::fputs(kSynopsis, stderr);
@@ -138,22 +152,25 @@ int carry_out_command_line(const CommandLine& command) {
       break;
   }
   if (const int status = enter_place(command.place); status != 0) return status;
-  return command.action == CommandAction::kCheck ? explain_job_file() : -1;
+  return command.action == CommandAction::kCheck ? output_status("ogive", explain_job_file()) : -1;
 }
 
 int take_script_options(int argc, const char* const* argv) {
   if (argc < 2 || argv[1][0] != '-' || argv[1][1] == '\0') return -1;
   const std::string option = argv[1];
-  if (option == "--help" || option == "-h") {
-    std::fputs(kScriptSynopsis, stdout);
-    std::fputs(kScriptHelp, stdout);
-    return 0;
+  const bool known = option == "--help" || option == "-h" || option == "--version";
+  if (!known || argc > 2) {
+    const std::string wrong = known ? argv[2] : option;
+    const bool is_option = wrong.size() > 1 && wrong[0] == '-';
+    std::fprintf(stderr, "ogive-script: %s: %s\n", is_option ? "unknown option" : "surplus argument", wrong.c_str());
+    std::fputs(kScriptSynopsis, stderr);
+    return 2;
   }
   if (option == "--version") {
     std::fputs("ogive-script " OGIVE_VERSION "\n", stdout);
-    return 0;
+  } else {
+    std::fputs(kScriptSynopsis, stdout);
+    std::fputs(kScriptHelp, stdout);
   }
-  std::fprintf(stderr, "ogive-script: unknown option: %s\n", option.c_str());
-  std::fputs(kScriptSynopsis, stderr);
-  return 2;
+  return output_status("ogive-script", 0);
 }

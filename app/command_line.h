@@ -6,7 +6,9 @@
 //
 // With a folder the job runs there exactly as if the program had been started
 // in it: the folder is entered before anything else happens. Help, version
-// and usage errors neither read OGIVE.DAT nor touch OGIVE.OUT. With no
+// and usage errors neither read OGIVE.DAT nor touch OGIVE.OUT. What only
+// prints (help, version, --check) ends with status 1 and a message on
+// standard error when standard output could not be written. With no
 // arguments nothing here does anything and the program runs as it always has.
 #pragma once
 
@@ -31,9 +33,9 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 // is to follow (in the folder asked for, now the current one).
 int carry_out_command_line(const CommandLine& command);
 
-// ogive-script's own options (--help, -h, --version, or an unknown one) in
-// argv[1]: prints what they ask for and returns the exit status; -1 when
-// argv holds none and the script runs.
+// ogive-script's own options (--help, -h, --version, each alone, or an
+// unknown one) in argv[1]: prints what they ask for and returns the exit
+// status; -1 when argv holds none and the script runs.
 int take_script_options(int argc, const char* const* argv);
 
 // The folder a place on the command line stands for: the place itself, or

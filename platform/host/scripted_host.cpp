@@ -118,8 +118,8 @@ void ScriptedHost::snap(const ScriptCommand& command) {
   errno = 0;
   if (!write_png_palette16(command.file, kScreenWidth, kScreenHeight, pixels, palette)) {
     const int reason = errno;
-    std::fprintf(stderr, "%s:%d: cannot write the snapshot %s%s%s\n", script_name_.c_str(), command.line,
-                 command.file.c_str(), reason != 0 ? ": " : "", reason != 0 ? std::strerror(reason) : "");
+    std::fprintf(stderr, "ogive-script: %s:%d: cannot write the snapshot %s%s%s\n", script_name_.c_str(),
+                 command.line, command.file.c_str(), reason != 0 ? ": " : "", reason != 0 ? std::strerror(reason) : "");
     snapshot_failed_ = true;
   }
 }

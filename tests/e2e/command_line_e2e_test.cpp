@@ -66,16 +66,24 @@ TEST_F(CommandLineTest, OptionsThatRunNothing) {
   } cases[] = {
       {"--help", 0, "usage: ogive [--message-box]", ""},
       {"-h", 0, "usage: ogive [--message-box]", ""},
-      {"--help --no-such-option", 0, "usage: ogive [--message-box]", ""},
-      {"job --help", 0, "usage: ogive [--message-box]", ""},
       {"--version", 0, "ogive ", ""},
+      {"--help --no-such-option", 2, "", "ogive: unknown option: --no-such-option\n" + kSynopsis},
+      {"--version --bogus", 2, "", "ogive: unknown option: --bogus\n" + kSynopsis},
+      {"--help extra", 2, "", "ogive: surplus argument: extra\n" + kSynopsis},
+      {"--version extra", 2, "", "ogive: surplus argument: extra\n" + kSynopsis},
+      {"job --help", 2, "", "ogive: surplus argument: job\n" + kSynopsis},
+      {"-h --version", 2, "", "ogive: surplus argument: --version\n" + kSynopsis},
+      {"--version --message-box", 2, "", "ogive: surplus argument: --message-box\n" + kSynopsis},
+      {"--help >/dev/full", 1, "", "ogive: cannot write to standard output: No space left on device\n"},
+      {"--version >/dev/full", 1, "", "ogive: cannot write to standard output: No space left on device\n"},
+      {"--check >/dev/full", 1, "", "ogive: cannot write to standard output: No space left on device\n"},
       {"--no-such-option", 2, "", "ogive: unknown option: --no-such-option\n" + kSynopsis},
       {"-x job", 2, "", "ogive: unknown option: -x\n" + kSynopsis},
       {"-odd", 2, "", "ogive: unknown option: -odd\n" + kSynopsis},  // a folder after "--"
       {"job empty", 2, "", "ogive: surplus argument: empty\n" + kSynopsis},
       {"--check job empty", 2, "", "ogive: surplus argument: empty\n" + kSynopsis},
       {"--check --no-such-option", 2, "", "ogive: unknown option: --no-such-option\n" + kSynopsis},
-      {"--check --version", 0, "ogive ", ""},
+      {"--check --version", 2, "", "ogive: surplus argument: --check\n" + kSynopsis},
       {"--message-box job job", 2, "", "ogive: surplus argument: job\n" + kSynopsis},
       {"no-such-folder", 1, "", "ogive: cannot enter no-such-folder: No such file or directory\n"},
       {"no-such-folder/OGIVE.DAT", 1, "", "ogive: cannot enter no-such-folder/: No such file or directory\n"},
@@ -168,6 +176,10 @@ TEST_F(CommandLineTest, TheScriptedProgramHasHelpAndVersionToo) {
       {"-h", 0, "usage: ogive-script SCRIPT [LOG]\n", ""},
       {"--version", 0, "ogive-script ", ""},
       {"--no-such-option", 2, "", "ogive-script: unknown option: --no-such-option\nusage: ogive-script"},
+      {"--help extra", 2, "", "ogive-script: surplus argument: extra\nusage: ogive-script"},
+      {"--version --bogus", 2, "", "ogive-script: unknown option: --bogus\nusage: ogive-script"},
+      {"--help >/dev/full", 1, "", "ogive-script: cannot write to standard output: No space left on device\n"},
+      {"--version >/dev/full", 1, "", "ogive-script: cannot write to standard output: No space left on device\n"},
   };
   for (const auto& c : cases) {
     const ProgramRun r = run_built_program(dir.path(), "ogive-script", c.script);

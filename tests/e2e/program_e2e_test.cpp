@@ -302,7 +302,8 @@ TEST_F(ProgramTest, ASnapshotThatCannotBeWrittenEndsWithStatusTwoAfterTheExitPat
                                               "\n" + script_click(400, 200, 2) + "snap after.png\nkey 27\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, kDataWritten);
-    EXPECT_EQ(r.err, "input.script:3: cannot write the snapshot " + std::string(snap.file) + ": " + snap.reason + "\n");
+    EXPECT_EQ(r.err, "ogive-script: input.script:3: cannot write the snapshot " + std::string(snap.file) + ": " +
+                         snap.reason + "\n");
     EXPECT_EQ(report(), dos_lines(kExampleReport));
     EXPECT_TRUE(file_exists("after.png"));
     EXPECT_EQ(r.log.back(), "mode 3");

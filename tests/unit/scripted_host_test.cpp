@@ -228,7 +228,7 @@ TEST_F(ScriptedHostTest, ASnapThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   ::testing::internal::CaptureStderr();
   PointerState p = h->poll_pointer(true);
   std::string stderr_text = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(stderr_text, (dir / "script.txt").string() + ":3: cannot write the snapshot " + bad +
+  EXPECT_EQ(stderr_text, "ogive-script: " + (dir / "script.txt").string() + ":3: cannot write the snapshot " + bad +
                              ": No such file or directory\n");
   EXPECT_EQ(p.x, 1);
   EXPECT_TRUE(h->snapshot_failed());
