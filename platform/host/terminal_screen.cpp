@@ -29,10 +29,18 @@ size_t leave_length = 0;
 bool terminal_gone = false;
 
 // A capability of the terminfo entry, or the common form when it has none.
+// Padding ("$<50>", the delay a slow terminal of old needed) is dropped:
+// written as it stands it would show on the screen.
 std::string capability(const char* name, const char* otherwise) {
   char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return otherwise;
-  return value;
+  std::string bytes = value;
+  for (size_t at = bytes.find("$<"); at != std::string::npos; at = bytes.find("$<", at)) {
+    const size_t end = bytes.find('>', at);
+    if (end == std::string::npos) break;
+    bytes.erase(at, end + 1 - at);
+  }
+  return bytes;
 }
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -89,7 +97,8 @@ bool terminal_erases_with_background() { return tigetflag(const_cast<char*>("bce
 
 void take_screen(int fd, const ScreenModes& modes) {
   if (screen_is_taken) return;
-  std::string enter = capability("smcup", "") + capability("civis", "") + capability("rmam", "\x1b[?7l");
+  const std::string alternate_screen = capability("smcup", "");
+  std::string enter = alternate_screen + capability("civis", "") + capability("rmam", "\x1b[?7l");
   // Press and release (1000), motion while a button is held (1002), the
   // SGR form (1006), in pixels (1016).
   enter += "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
@@ -99,8 +108,11 @@ void take_screen(int fd, const ScreenModes& modes) {
   if (modes.pixel_mouse) leave += "\x1b[?1016l";
   leave += "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
   if (modes.sixel_scrolling == 1) leave += "\x1b[?80h";
-  leave += capability("sgr0", "\x1b[m") + capability("smam", "\x1b[?7h") + capability("cnorm", "") +
-           capability("rmcup", "");
+  leave += capability("sgr0", "\x1b[m") + capability("smam", "\x1b[?7h") + capability("cnorm", "");
+  // Without an alternate screen the picture would stay, and the closing
+  // line would follow its last cell: the screen is cleared instead, in the
+  // terminal's own colours, the cursor at the top left.
+  leave += alternate_screen.empty() ? capability("clear", "\x1b[H\x1b[2J") : capability("rmcup", "");
   leave_length = std::min(leave.size(), sizeof leave_bytes);
   std::memcpy(leave_bytes, leave.data(), leave_length);
   screen_fd = fd;

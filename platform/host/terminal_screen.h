@@ -2,7 +2,8 @@
 // given back exactly.
 //
 // take_screen() switches to the alternate screen (the user's text and
-// cursor come back at the end), hides the cursor, stops automatic line
+// cursor come back at the end; a terminal without one is cleared at the
+// end instead, so that what follows starts on a clean screen), hides the cursor, stops automatic line
 // wrap and turns on mouse reports of press, release and motion with a
 // button held, in the SGR form, in pixels where asked. The sequences come
 // from the terminal's terminfo entry where it has them. give_back_screen()

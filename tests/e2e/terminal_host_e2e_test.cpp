@@ -133,6 +133,30 @@ TEST_F(TerminalHostTest, TakesTheTerminalAndGivesItBackExactly) {
   EXPECT_EQ(read_file("OGIVE.OUT"), report_copies(1));
 }
 
+// A terminal without an alternate screen (a Linux console, a VT100): the
+// picture cannot be taken away, so it is cleared, and the closing line
+// starts at the top left of a clean screen instead of after its last cell.
+// No terminfo padding ("$<50>") shows.
+TEST_F(TerminalHostTest, WithoutAnAlternateScreenThePictureIsCleared) {
+  for (const char* term : {"TERM=linux", "TERM=vt100"}) {
+    SCOPED_TRACE(term);
+    PtyProgram run(dir.path(), kOgive, {term}, kSize);
+    answer_as_text_terminal(run);
+    const termios before = run.settings();
+    ASSERT_TRUE(wait_picture(run));
+    run.type("\x1b");
+    ASSERT_EQ(run.wait_exit(10000), 0);
+    const std::string& all = run.output();
+    EXPECT_EQ(all.find("\x1b[?1049"), npos);
+    EXPECT_EQ(all.find("$<"), npos);
+    const size_t mouse_off = all.rfind("\x1b[?1006l\x1b[?1002l\x1b[?1000l");
+    ASSERT_NE(mouse_off, npos);
+    const std::string closing = "\x1b[H\x1b[J" + kDataWritten;
+    EXPECT_EQ(all.find(closing, mouse_off), all.size() - closing.size());
+    EXPECT_TRUE(same_settings(run.settings(), before));
+  }
+}
+
 // The cells that screen pixels x0..x1, y0..y1 (ends included) cover.
 bool within(const std::set<std::pair<int, int>>& cells, const PictureLayout& layout, int x0, int y0, int x1,
             int y1) {
