@@ -1,5 +1,7 @@
 #include "app/job_explain.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "app/job_check.h"
+#include "app/report_file.h"
 #include "app/program.h"
 #include "base/records.h"
 #include "job/job_reader.h"
@@ -197,12 +200,23 @@ void explain_values(const Explainer& explainer) {
   }
 }
 
+// Why the job file could not be opened: the system's reason, or that it
+// is no regular file (a FIFO, a device), which the reader never opens.
+std::string unopened_reason() {
+  const int reason = errno;
+  struct stat info;
+  if (stat(kJobFileName, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    return "not a regular file";
+  }
+  return std::strerror(reason);
+}
+
 }  // namespace
 
 int explain_job_file() {
   TextStream* const stream = open_job_file();
   if (stream == nullptr) {
-    std::printf("verdict: %s cannot be opened: %s\n", kJobFileName, std::strerror(errno));
+    std::printf("verdict: %s cannot be opened: %s\n", kJobFileName, unopened_reason().c_str());
     return 1;
   }
   Explainer explainer;
@@ -216,13 +230,20 @@ int explain_job_file() {
   } else {
     std::printf("caliber = %s\n", stored_text(ogive_caliber(job.oglength, job.ogdiam)).c_str());
   }
+  // The verdict is about the job; a report that could not be created is
+  // flagged beside it, and the run would fail all the same.
+  const std::string obstacle = report_file_obstacle(kReportFileName);
   const char* const refusal = job_check_failure(job);
-  if (refusal != nullptr) {
+  if (refusal == nullptr) {
+    std::printf("passes = %lld\n", static_cast<long long>(count_passes(job.dxd, job.oglength)));
+  } else {
     std::printf("passes: none, the job is refused\n");
+  }
+  if (!obstacle.empty()) std::printf("flag: %s\n", obstacle.c_str());
+  if (refusal != nullptr) {
     std::printf("verdict: refused: %s\n", refusal);
     return 1;
   }
-  std::printf("passes = %lld\n", static_cast<long long>(count_passes(job.dxd, job.oglength)));
   std::printf("verdict: the job runs\n");
-  return 0;
+  return obstacle.empty() ? 0 : 1;
 }

@@ -8,7 +8,9 @@
 //   line N: flag: WHAT                         legal, but hardly meant
 //   KEY = VALUE                                the six values as stored
 //   flag: WHAT                                 about the values
-//   caliber = VALUE, passes = COUNT
+//   caliber = VALUE
+//   passes = COUNT | passes: none, the job is refused
+//   flag: OGIVE.OUT ...                         the report could not be written
 //   verdict: the job runs | verdict: refused: REASON
 //
 // A line longer than the reader's 80-character pieces is "line N, from
@@ -16,5 +18,6 @@
 #pragma once
 
 // Explains OGIVE.DAT in the current folder. Returns 0 when the job would
-// run, 1 when it would be refused or the file cannot be opened.
+// run, 1 when it would be refused, the file cannot be opened, or the run
+// could not write OGIVE.OUT.
 int explain_job_file();

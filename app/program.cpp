@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kReportFileName = "OGIVE.OUT";
 constexpr int16_t kReadoutRow = 2;
 constexpr int16_t kReadoutColumn = 60;
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -27,9 +28,22 @@ bool take_lock(int fd) {
   return true;
 }
 
+// The system's reason, in the form of the other reasons above.
+TextStream* refused(const char* name) {
+  std::fprintf(stderr, "ogive: %s: %s\n", name, std::strerror(errno));
+  return nullptr;
+}
+
 TextStream* give_up(int fd) {
   close(fd);
   return nullptr;
+}
+
+TextStream* give_up(int fd, const char* name) {
+  const int reason = errno;
+  close(fd);
+  errno = reason;
+  return refused(name);
 }
 
 }  // namespace
@@ -37,9 +51,9 @@ TextStream* give_up(int fd) {
 TextStream* create_report_file(const char* name, const char* job_name) {
   // Opened without O_TRUNC: nothing is emptied before the checks pass.
   const int fd = open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return refused(name);
   struct stat report, job;
-  if (fstat(fd, &report) != 0) return give_up(fd);
+  if (fstat(fd, &report) != 0) return give_up(fd, name);
   if (stat(job_name, &job) == 0 && same_file(report, job)) {
     std::fprintf(stderr, "ogive: %s is the same file as %s\n", name, job_name);
     return give_up(fd);
@@ -48,7 +62,19 @@ TextStream* create_report_file(const char* name, const char* job_name) {
     std::fprintf(stderr, "ogive: %s is in use by another run\n", name);
     return give_up(fd);
   }
-  if (S_ISREG(report.st_mode) && ftruncate(fd, 0) != 0) return give_up(fd);
+  if (S_ISREG(report.st_mode) && ftruncate(fd, 0) != 0) return give_up(fd, name);
   TextStream* stream = crt_fdopen(fd, "wt");
-  return stream != nullptr ? stream : give_up(fd);
+  return stream != nullptr ? stream : give_up(fd, name);
+}
+
+std::string report_file_obstacle(const char* name) {
+  struct stat info;
+  if (stat(name, &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return std::string(name) + " is a folder: the report cannot be created";
+    if (access(name, W_OK) == 0) return std::string();
+    return std::string(name) + " cannot be written: " + std::strerror(errno);
+  }
+  if (errno != ENOENT) return std::string(name) + " cannot be reached: " + std::strerror(errno);
+  if (access(".", W_OK) == 0) return std::string();
+  return std::string(name) + " cannot be created in this folder: " + std::strerror(errno);
 }

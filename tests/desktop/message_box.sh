@@ -41,6 +41,13 @@ expected_out() {
   esac
 }
 
+# The system's reason for a report that cannot be created; nothing else.
+expected_err() {
+  case $1 in
+    no_report) printf 'ogive: OGIVE.OUT: Is a directory\n' ;;
+  esac
+}
+
 start_x 1024x768
 for failure in missing refused no_report; do
   for option in --message-box ""; do
@@ -58,7 +65,7 @@ for failure in missing refused no_report; do
     wait_exit 20
     [ -z "$(message_box)" ] || fail "$failure $option: a message box is left on screen"
     [ "$ogive_status" = 1 ] || fail "$failure $option: exit status $ogive_status"
-    [ ! -s "$work/err" ] || fail "$failure $option: standard error: $(cat "$work/err")"
+    cmp -s "$work/err" <(expected_err "$failure") || fail "$failure $option: standard error: $(cat "$work/err")"
     cmp -s "$work/out" <(expected_out "$failure") || fail "$failure $option: standard output: $(cat -A "$work/out")"
     case $failure in
       missing | refused) [ ! -e "$folder/OGIVE.OUT" ] || fail "$failure $option: OGIVE.OUT created" ;;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -24,6 +25,17 @@ std::string line_findings(const std::string& out, bool of_lines) {
     if ((line.rfind("line ", 0) == 0) == of_lines) kept += line + "\n";
   }
   return kept;
+}
+
+// What a shell command prints on standard output.
+std::string shell_output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[512];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
 }
 
 class CheckTest : public ::testing::Test {
@@ -202,14 +214,58 @@ TEST_F(CheckTest, ValuesFlagsAndVerdict) {
   }
 }
 
-TEST_F(CheckTest, AMissingJobFileIsTheVerdict) {
-  for (const char* args : {"--check", "--check .", "--check OGIVE.DAT"}) {
-    const ProgramRun r = run_built_program(dir.path(), "ogive", args);
-    EXPECT_EQ(r.status, 1) << args;
-    EXPECT_EQ(r.out, "verdict: OGIVE.DAT cannot be opened: No such file or directory\n") << args;
-    EXPECT_EQ(r.err, "") << args;
-    EXPECT_FALSE(file_exists("OGIVE.OUT")) << args;
+TEST_F(CheckTest, AJobFileThatCannotBeOpenedIsTheVerdict) {
+  const struct {
+    const char* make;  // shell text that puts something, or nothing, in the job file's place
+    const char* reason;
+  } cases[] = {
+      {"true", "No such file or directory"},
+      {"mkdir OGIVE.DAT", "Is a directory"},  // "--check OGIVE.DAT" then checks that folder
+      {"mkfifo OGIVE.DAT", "not a regular file"},
+      {"ln -s /dev/zero OGIVE.DAT", "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(system((std::string("rm -rf OGIVE.DAT && ") + c.make).c_str()), 0) << c.make;
+    for (const char* args : {"--check", "--check .", "--check OGIVE.DAT"}) {
+      if (std::string(args) == "--check OGIVE.DAT" && std::string(c.make) == "mkdir OGIVE.DAT") continue;
+      const ProgramRun r = run_built_program(dir.path(), "ogive", args);
+      EXPECT_EQ(r.status, 1) << c.make << ", " << args;
+      EXPECT_EQ(r.out, std::string("verdict: OGIVE.DAT cannot be opened: ") + c.reason + "\n") << c.make << ", " << args;
+      EXPECT_EQ(r.err, "") << c.make << ", " << args;
+      EXPECT_FALSE(file_exists("OGIVE.OUT")) << c.make << ", " << args;
+    }
   }
+}
+
+// A report that the run could not create is flagged, found without
+// creating or changing anything, and the status is the run's: 1.
+TEST_F(CheckTest, AReportThatCannotBeWrittenIsFlagged) {
+  const bool unprivileged = programs_started_without_permission_override();
+  const struct {
+    const char* make;  // shell text run in the scratch folder; the job is in "job"
+    const char* flag;
+    bool needs_permissions;  // only holds when permissions are kept to
+  } cases[] = {
+      {"mkdir job/OGIVE.OUT", "OGIVE.OUT is a folder: the report cannot be created", false},
+      {"echo old > job/OGIVE.OUT && chmod 444 job/OGIVE.OUT", "OGIVE.OUT cannot be written: Permission denied", true},
+      {"chmod 555 job", "OGIVE.OUT cannot be created in this folder: Permission denied", true},
+  };
+  for (const auto& c : cases) {
+    if (c.needs_permissions && !unprivileged) continue;
+    ASSERT_EQ(system("chmod -R u+w job 2>/dev/null; rm -rf job && mkdir job"), 0);
+    write_file("job/OGIVE.DAT", kExampleJob);
+    ASSERT_EQ(system(c.make), 0) << c.make;
+    const std::string before = shell_output("ls -ld --full-time job job/*; cat job/OGIVE.OUT 2>&1");
+    const ProgramRun r = run_built_program(dir.path(), "ogive", "--check job");
+    EXPECT_EQ(r.status, 1) << c.make;
+    EXPECT_EQ(r.out, kExampleFindings + kExampleVerdict.substr(0, kExampleVerdict.rfind("verdict:")) + "flag: " +
+                         c.flag + "\nverdict: the job runs\n")
+        << c.make;
+    EXPECT_EQ(r.err, "") << c.make;
+    EXPECT_EQ(shell_output("ls -ld --full-time job job/*; cat job/OGIVE.OUT 2>&1"), before) << c.make;
+    EXPECT_EQ(run_built_program(dir.path(), "ogive", "job").status, 1) << c.make;  // and the run fails
+  }
+  system("chmod -R u+w job");
 }
 
 TEST_F(CheckTest, AFolderIsCheckedWhereItIsAndAnOlderReportStays) {

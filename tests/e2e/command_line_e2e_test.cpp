@@ -4,10 +4,7 @@
 // byte, and no OGIVE.OUT appears.
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -144,15 +141,6 @@ TEST_F(CommandLineTest, AFolderWithoutAJobFailsAsThereWithoutTouchingAnything) {
     EXPECT_EQ(r.err, "") << args;  // no display: no message box, and not a word about it
     expect_reports("", args);
   }
-}
-
-// Root passes over a folder's permissions by two capabilities; the programs
-// this test starts are started without them (CI runs as root). The test
-// process keeps its own, so it can clean up.
-bool programs_started_without_permission_override() {
-  if (geteuid() != 0) return true;
-  return prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0 &&
-         prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0;
 }
 
 TEST_F(CommandLineTest, AFolderThatCannotBeEnteredIsNamed) {

@@ -166,24 +166,33 @@ TEST_F(FilesTest, AJobFileThatIsNoRegularFileCannotBeOpened) {
   }
 }
 
-// --- a report that is the job file ------------------------------------------------
+// --- a report that cannot be created ------------------------------------------
 
-TEST_F(FilesTest, AReportThatIsTheJobFileCannotBeCreated) {
-  const char* const cases[] = {
-      "ln OGIVE.DAT OGIVE.OUT",     // a second name of the same file
-      "ln -s OGIVE.DAT OGIVE.OUT",  // the report name points at the job
-      "mv OGIVE.DAT OGIVE.OUT && ln -s OGIVE.OUT OGIVE.DAT",  // and the other way round
+TEST_F(FilesTest, AReportThatCannotBeCreatedSaysWhy) {
+  const bool unprivileged = programs_started_without_permission_override();
+  const struct {
+    const char* make;
+    const char* err;
+  } cases[] = {
+      {"ln OGIVE.DAT OGIVE.OUT", "ogive: OGIVE.OUT is the same file as OGIVE.DAT\n"},  // a second name of the job
+      {"ln -s OGIVE.DAT OGIVE.OUT", "ogive: OGIVE.OUT is the same file as OGIVE.DAT\n"},  // the report points at it
+      {"mv OGIVE.DAT OGIVE.OUT && ln -s OGIVE.OUT OGIVE.DAT",  // and the other way round
+       "ogive: OGIVE.OUT is the same file as OGIVE.DAT\n"},
+      {"mkdir OGIVE.OUT", "ogive: OGIVE.OUT: Is a directory\n"},
+      {"echo old > OGIVE.OUT && chmod 444 OGIVE.OUT", "ogive: OGIVE.OUT: Permission denied\n"},
   };
-  for (const char* make : cases) {
-    system("rm -f OGIVE.DAT OGIVE.OUT");
+  for (const auto& c : cases) {
+    const bool needs_permissions = std::string(c.make).find("chmod") != std::string::npos;
+    if (needs_permissions && !unprivileged) continue;
+    system("rm -rf OGIVE.DAT OGIVE.OUT");
     write_file("OGIVE.DAT", kExampleJob);
-    ASSERT_EQ(system(make), 0) << make;
+    ASSERT_EQ(system(c.make), 0) << c.make;
     const ProgramRun r = run_in(dir.path(), kScript);
-    EXPECT_EQ(r.status, 1) << make;
-    EXPECT_EQ(r.out, kCannotCreate) << make;
-    EXPECT_EQ(r.err, "ogive: OGIVE.OUT is the same file as OGIVE.DAT\n") << make;
-    EXPECT_EQ(r.log, kBeepOnly) << make;
-    EXPECT_EQ(read_file("OGIVE.DAT"), kExampleJob) << make;
+    EXPECT_EQ(r.status, 1) << c.make;
+    EXPECT_EQ(r.out, kCannotCreate) << c.make;
+    EXPECT_EQ(r.err, c.err) << c.make;
+    EXPECT_EQ(r.log, kBeepOnly) << c.make;
+    EXPECT_EQ(read_file("OGIVE.DAT"), kExampleJob) << c.make;
   }
 }
 

@@ -88,6 +88,7 @@ TEST_F(ProgramTest, ReportThatCannotBeCreatedEndsBeforeGraphics) {
   const ProgramRun r = run(kExampleJob, "key 27\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "FAILED TO OPEN OUTPUT FILE: OGIVE.OUT");  // no line end
+  EXPECT_EQ(r.err, "ogive: OGIVE.OUT: Is a directory\n");
   EXPECT_EQ(r.log, (std::vector<std::string>{"speaker on 440", "speaker off"}));
 }
 

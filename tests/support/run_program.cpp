@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +71,12 @@ ProgramRun run_built_program(const std::string& dir, const std::string& program,
   run.err = read_file(dir + "/stderr.bin");
   read_event_log(dir + "/events.log", &run.log, &run.log_ms);
   return run;
+}
+
+bool programs_started_without_permission_override() {
+  if (geteuid() != 0) return true;
+  return prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0 &&
+         prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0;
 }
 
 ProgramRun run_scripted(const std::string& dir, const std::string& script, const std::string& shell_first) {

@@ -24,6 +24,12 @@ constexpr int kRunTimeLimitSeconds = 300;
 ProgramRun run_built_program(const std::string& dir, const std::string& program, const std::string& args,
                              const std::string& shell_first = "");
 
+// Root passes over file and folder permissions by two capabilities; the
+// programs a test starts after this call are started without them (CI runs
+// as root), so a refused permission refuses them too. The test process keeps
+// its own, so it can clean up. False when they could not be dropped.
+bool programs_started_without_permission_override();
+
 // Runs build/ogive-script in dir with the script text, its log to events.log.
 ProgramRun run_scripted(const std::string& dir, const std::string& script, const std::string& shell_first = "");
 
