@@ -129,6 +129,11 @@ void explain_line(const JobLine& line, void* context) {
   }
   const bool marker_in_comment = line.text[0] == ';';
   switch (line.role) {
+    case JobLineRole::kCtrlZ:
+      // Where the reading stopped, in whichever piece of the line.
+      explainer.label = "line " + std::to_string(explainer.line_number);
+      explainer.finding("Ctrl-Z ends the file here");
+      return;
     case JobLineRole::kFreeText:
       explainer.finding("free text");
       break;

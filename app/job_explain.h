@@ -4,7 +4,8 @@
 //
 //   line N: how the reader took the line       (free text, opens the data
 //           block, comment, sets KEY to VALUE, skipped: WHY, closes the
-//           data block, after the data block: not read)
+//           data block, after the data block: not read,
+//           Ctrl-Z ends the file here)
 //   line N: flag: WHAT                         legal, but hardly meant
 //   KEY = VALUE                                the six values as stored
 //   flag: WHAT                                 about the values

@@ -188,6 +188,7 @@ void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context) {
       watcher(JobLine{JobLineRole::kSetsValue, shown, ends_line, key, key_at, value, stored}, context);
     }
   }
+  if (crt_stopped_at_ctrl_z(stream)) tell(watcher, context, JobLineRole::kCtrlZ, "", false);
 }
 
 int read_job_file() {

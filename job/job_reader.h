@@ -44,6 +44,7 @@ enum class JobLineRole {
   kSetsValue,    // stores the value of a key
   kClosesBlock,  // holds "ENDOFDATA": the reading ends
   kAfterBlock,   // after the closing line: not read (told to a watcher only)
+  kCtrlZ,        // a Ctrl-Z byte ended the file here: nothing after it is read (told to a watcher only)
 };
 
 struct JobLine {
@@ -61,8 +62,9 @@ using JobLineWatcher = void (*)(const JobLine& line, void* context);
 // Reads the open job file into job_params: the data block, comments, keys
 // found anywhere in a line, the two-token value rule. Stops after the line
 // that closes the block, or at the end of the file. With a watcher, every
-// line is told to it as it has been taken, and the lines after the closing
-// one are read on and told as kAfterBlock.
+// line is told to it as it has been taken, the lines after the closing one
+// are read on and told as kAfterBlock, and a Ctrl-Z that stopped the
+// reading is told last as kCtrlZ (text empty).
 void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context);
 
 // Strips white space (space, tab, LF, VT, FF, CR) from both ends, in place.

@@ -33,6 +33,10 @@ TextStream* crt_fdopen(int fd, const char* mode);
 // Returns buf, or null at the end of the file or on a read error.
 char* crt_fgets(char* buf, int size, TextStream* stream);
 
+// True when reading the stream has stopped at a Ctrl-Z byte, before the
+// end of the file.
+bool crt_stopped_at_ctrl_z(const TextStream* stream);
+
 // Formatted write; returns the number of characters written (before the
 // CR LF translation), or -1 when the stream has failed.
 int crt_fprintf(TextStream* stream, const char* format, ...)

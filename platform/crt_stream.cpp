@@ -30,6 +30,7 @@ struct TextStream {
   bool write_failed = false;
   bool read_failed = false;
   bool ended = false;  // end of file or Ctrl-Z seen: nothing more is read
+  bool at_ctrl_z = false;  // and it was a Ctrl-Z
   size_t used = 0;     // bytes waiting in block (writing)
   size_t position = 0; // next byte of block to read (reading)
   size_t filled = 0;   // bytes of block read from the file (reading)
@@ -126,6 +127,7 @@ int next_char(TextStream& s) {
   ++s.position;
   if (c == kCtrlZ) {
     s.ended = true;
+    s.at_ctrl_z = true;
     return -1;
   }
   // The LF may sit in the next block; peeking refills, the CR is already out.
@@ -257,6 +259,8 @@ char* crt_fgets(char* buf, int size, TextStream* stream) {
   if (stream->read_failed || (n == 0 && size > 1)) return nullptr;
   return buf;
 }
+
+bool crt_stopped_at_ctrl_z(const TextStream* stream) { return is_open(stream) && stream->at_ctrl_z; }
 
 int crt_fprintf(TextStream* stream, const char* format, ...) {
   if (!is_open(stream) || !stream->writing || stream->write_failed) return -1;

@@ -153,7 +153,15 @@ TEST_F(CheckTest, TheBlockAndTheFileAsTheReaderReadsThem) {
        "line 4: closes the data block\nline 5: after the data block: not read\n"},
       {"\r\nSTARTOFDATA\r\nds = 2\r\nENDOFDATA\r\n",
        "line 1: free text\nline 2: opens the data block\nline 3: sets ds to 2\nline 4: closes the data block\n"},
-      {"STARTOFDATA\nds = 2\n\x1A" "ds = 5\n", "line 1: opens the data block\nline 2: sets ds to 2\n"},
+      {"STARTOFDATA\nds = 2\n\x1A" "ds = 5\n",
+       "line 1: opens the data block\nline 2: sets ds to 2\nline 3: Ctrl-Z ends the file here\n"},
+      {"STARTOFDATA\nds = 2\x1A" "5\nwt = 1\n",  // in the middle of a line
+       "line 1: opens the data block\nline 2: sets ds to 2\nline 2: Ctrl-Z ends the file here\n"},
+      {"STARTOFDATA\nENDOFDATA\nds = 2\x1A",  // after the block too
+       "line 1: opens the data block\nline 2: closes the data block\nline 3: after the data block: not read\n"
+       "line 3: Ctrl-Z ends the file here\n"},
+      {"STARTOFDATA\n" + std::string(80, ';') + "\x1A",  // after a full piece
+       "line 1: opens the data block\nline 2: comment\nline 2: Ctrl-Z ends the file here\n"},
       {"STARTOFDATA\nds = 2\rwt = 3\n",  // a lone CR ends no line
        "line 1: opens the data block\nline 2: sets ds to 2\n"
        "line 2: flag: the value \"2\\rwt = 3\" has \"wt = 3\" after the number, which is not read\n"},

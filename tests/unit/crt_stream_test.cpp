@@ -92,9 +92,19 @@ TEST_F(CrtStream, NothingIsReadAfterCtrlZ) {
   ASSERT_NE(s, nullptr);
   char buf[16];
   EXPECT_NE(crt_fgets(buf, sizeof buf, s), nullptr);
+  EXPECT_FALSE(crt_stopped_at_ctrl_z(s));
   EXPECT_EQ(crt_fgets(buf, sizeof buf, s), nullptr);
   EXPECT_EQ(crt_fgets(buf, sizeof buf, s), nullptr);
+  EXPECT_TRUE(crt_stopped_at_ctrl_z(s));
   EXPECT_FALSE(crt_ferror(s));
+  crt_fclose(s);
+  // The plain end of a file is no Ctrl-Z.
+  write_bytes("in.txt", "a\n");
+  s = crt_fopen(path("in.txt").c_str(), "rt");
+  ASSERT_NE(s, nullptr);
+  while (crt_fgets(buf, sizeof buf, s) != nullptr) {
+  }
+  EXPECT_FALSE(crt_stopped_at_ctrl_z(s));
   crt_fclose(s);
 }
 
