@@ -47,6 +47,29 @@ constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // that the report was not written, instead of dying without a word.
 constexpr int kWriteFailureSignals[] = {SIGPIPE, SIGXFSZ};
 
+// Signals whose default action ends the process at once, that are no end
+// request and no write failure: a stray SIGUSR1 or SIGALRM, a CPU time
+// limit, a power failure. The run cannot go its exit path for them, but the
+// terminal is given back before the signal does what it would have done.
+// (A crash is seen to by the host that changed the screen.)
+constexpr int kSuddenEndSignals[] = {
+    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGXCPU,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+// Only async-signal-safe calls; the handler was reset on entry, so the
+// signal raised again ends the process as its default does.
+void on_sudden_end(int number) {
+  if (give_back_on_forced_end != nullptr) give_back_on_forced_end();
+  if (terminal_armed) tcsetattr(terminal_fd, TCSANOW, &terminal_to_restore);
+  raise(number);
+}
+
 }  // namespace
 
 void host_end_signals(sigset_t* set) {
@@ -61,6 +84,15 @@ void host_watch_signals() {
   action.sa_flags = 0;  // no SA_RESTART: a blocked read must wake up
   for (int signal : kEndSignals) sigaction(signal, &action, nullptr);
   for (int number : kWriteFailureSignals) std::signal(number, SIG_IGN);
+  struct sigaction sudden {};
+  sudden.sa_handler = on_sudden_end;
+  sudden.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int number : kSuddenEndSignals) {
+    // One that the parent ignores (as nohup does) stays ignored.
+    struct sigaction before {};
+    if (sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(number, &sudden, nullptr);
+  }
 }
 
 bool host_interrupted() { return interrupted != 0; }

@@ -17,7 +17,11 @@
 
 // Installs the handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT, and
 // ignores SIGPIPE and SIGXFSZ, so that a write they would end the run on
-// fails instead and is reported (again harmless).
+// fails instead and is reported (again harmless). The other signals whose
+// default ends the process at once (SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+// SIGPROF, SIGSYS, SIGTRAP, SIGXCPU, SIGPWR, SIGSTKFLT) still do, but
+// first give back the terminal as a second end request does (below);
+// those the parent ignores stay ignored.
 void host_watch_signals();
 
 // Those four signals as a set, for a host that blocks them around a sleep.

@@ -4,7 +4,8 @@
 // complete on disk, the closing message is printed, the status is 0 and the
 // terminal the run came from is exactly as it was. A write blocked on a
 // stalled report gives way to the request, and a second request ends the
-// run at once.
+// run at once. The other signals that end a process at once still do, with
+// the terminal given back first.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -90,12 +91,21 @@ TEST_F(SignalTest, WhileWaitingEachEndsTheRunThroughTheExitPath) {
 struct Terminal {
   const char* name;
   std::vector<std::string> env;
-  const char* leave;  // what the run must write to give the screen back, or ""
+  const char* taken;  // written once the screen is taken, or ""
+  // What the run must write to give the screen back: the alternate screen
+  // left, the cursor shown, the mouse reports off.
+  std::vector<std::string> leave;
 };
 const Terminal kTerminals[] = {
-    {"plain terminal", kPlainTerminal, ""},
-    {"xterm", {"TERM=xterm-256color"}, "\x1b[?1049l"},
+    {"plain terminal", kPlainTerminal, "", {}},
+    {"xterm", {"TERM=xterm-256color"}, "\x1b[?1006h", {"\x1b[?1049l", "\x1b[?25h", "\x1b[?1006l\x1b[?1002l\x1b[?1000l"}},
 };
+
+void answer_as_text_terminal(PtyProgram& run) {
+  run.answer = [&run](const std::string& piece) {
+    if (piece.find("\x1b[c") != std::string::npos) run.type("\x1b[?62;1;6c");
+  };
+}
 
 // One request lets the drawing finish and takes the exit path at the first
 // wait; a second one ends the run at once, by the signal, with the terminal
@@ -107,9 +117,7 @@ TEST_F(SignalTest, DuringALongDrawingEachEndsTheRunAtItsFirstWaitOrAtOnceWhenRep
         SCOPED_TRACE(std::string(t.name) + ", " + s.name + " sent " + std::to_string(requests) + " times");
         write_file("OGIVE.DAT", long_job());
         PtyProgram run(dir.path(), kOgive, t.env, PtySize{120, 40});
-        run.answer = [&run](const std::string& piece) {
-          if (piece.find("\x1b[c") != std::string::npos) run.type("\x1b[?62;1;6c");
-        };
+        answer_as_text_terminal(run);
         const termios before = run.settings();
         ASSERT_TRUE(run.wait_for([] { return read_file("OGIVE.OUT").size() > 100000; }, 10000));
         for (int i = 0; i < requests; ++i) {
@@ -127,9 +135,34 @@ TEST_F(SignalTest, DuringALongDrawingEachEndsTheRunAtItsFirstWaitOrAtOnceWhenRep
           EXPECT_EQ(run.wait_exit(20000), 128 + s.number);
           EXPECT_LT(read_file("OGIVE.OUT").size(), long_report->size() / 2);
         }
-        EXPECT_NE(run.output().rfind(t.leave), std::string::npos);
+        for (const std::string& leave : t.leave) EXPECT_NE(run.output().rfind(leave), std::string::npos);
         EXPECT_TRUE(same_settings(run.settings(), before));
       }
+    }
+  }
+}
+
+// The other signals whose default ends a process at once cannot take the
+// exit path, but the terminal is given back before the signal ends the run.
+TEST_F(SignalTest, OtherDeadlySignalsGiveTheTerminalBackAndStillEndTheRun) {
+  const Signal sudden[] = {
+      {"SIGUSR1", SIGUSR1},     {"SIGUSR2", SIGUSR2}, {"SIGALRM", SIGALRM}, {"SIGVTALRM", SIGVTALRM},
+      {"SIGPROF", SIGPROF},     {"SIGSYS", SIGSYS},   {"SIGTRAP", SIGTRAP}, {"SIGXCPU", SIGXCPU},
+      {"SIGPWR", SIGPWR},       {"SIGSTKFLT", SIGSTKFLT},
+  };
+  for (const Terminal& t : kTerminals) {
+    for (const Signal& s : sudden) {
+      SCOPED_TRACE(std::string(t.name) + ", " + s.name);
+      write_file("OGIVE.DAT", kExampleJob);
+      PtyProgram run(dir.path(), kOgive, t.env, PtySize{120, 40});
+      answer_as_text_terminal(run);
+      const termios before = run.settings();
+      ASSERT_TRUE(run.wait_output(t.taken, 10000) && run.wait_sleeping(10000));
+      const size_t mark = run.output().size();
+      run.signal(s.number);
+      EXPECT_EQ(run.wait_exit(10000), 128 + s.number);
+      for (const std::string& leave : t.leave) EXPECT_NE(run.output().find(leave, mark), std::string::npos);
+      EXPECT_TRUE(same_settings(run.settings(), before));
     }
   }
 }
