@@ -93,6 +93,23 @@ void flag_key_place(const Explainer& explainer, const JobLine& line) {
   if (at > 0) explainer.flag("\"" + key + "\" is not at the start of the line");
 }
 
+// toolt keeps the digits before any "." or exponent, modulo 65536 as a
+// 16-bit signed number: a number written as 0.5, 1e3 or 65536 is stored
+// as another. Flags that and returns where the number as written ends.
+const char* flag_tool_type_number(const Explainer& explainer, const JobLine& line, const char* integer_end) {
+  const char* const real_end = job_real_end(line.value_text);
+  if (real_end == nullptr || real_end < integer_end) return integer_end;
+  if (parse_job_real(line.value_text) != line.stored) {
+    const char* start = line.value_text;
+    while (*start == ' ' || *start == '\t') start++;
+    explainer.flag("the number " + quoted(std::string(start, real_end)) + " is stored as " +
+                   value_text_of(line.key, line.stored) +
+                   ": toolt keeps the whole number before any \".\" or exponent, modulo 65536, "
+                   "from -32768 to 32767");
+  }
+  return real_end;
+}
+
 // A value text that is not a number, or has more than a number.
 void flag_value_text(const Explainer& explainer, const JobLine& line) {
   const std::string value = line.value_text == nullptr ? std::string() : trimmed(line.value_text);
@@ -100,12 +117,12 @@ void flag_value_text(const Explainer& explainer, const JobLine& line) {
     explainer.flag("no value after the key: stored as 0");
     return;
   }
-  const char* const end =
-      line.key == kToolTypeKey ? job_integer_end(line.value_text) : job_real_end(line.value_text);
+  const char* end = line.key == kToolTypeKey ? job_integer_end(line.value_text) : job_real_end(line.value_text);
   if (end == nullptr) {
     explainer.flag("the value " + quoted(value) + " is not a number: stored as 0");
     return;
   }
+  if (line.key == kToolTypeKey) end = flag_tool_type_number(explainer, line, end);
   const std::string rest = trimmed(end);
   if (!rest.empty()) {
     explainer.flag("the value " + quoted(value) + " has " + quoted(rest) + " after the number, which is not read");

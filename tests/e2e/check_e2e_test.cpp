@@ -81,11 +81,14 @@ TEST_F(CheckTest, TheExampleJobRuns) {
   EXPECT_EQ(r.out, kExampleFindings + "line 11: after the data block: not read\n" + kExampleVerdict);
 }
 
+const std::string kToolTypeKept =
+    ": toolt keeps the whole number before any \".\" or exponent, modulo 65536, from -32768 to 32767";
+
 // One line inside a data block: how it is taken and what it flags.
 TEST_F(CheckTest, EachLineAsTheReaderTakesIt) {
   const struct {
     const char* line;
-    const char* findings;  // of line 2
+    std::string findings;  // of line 2
   } cases[] = {
       {"ds = 1.5", "sets ds to 1.5"},
       {"ds=1.5 ; c", "sets ds to 1.5"},
@@ -107,10 +110,16 @@ TEST_F(CheckTest, EachLineAsTheReaderTakesIt) {
       {"ds = 1.5 mm", "sets ds to 1.5|flag: the value \"1.5 mm\" has \"mm\" after the number, which is not read"},
       {"toolt = 1", "sets toolt to 1"},
       {"toolt = -1", "sets toolt to -1"},
-      {"toolt = 65536", "sets toolt to 0"},
-      {"toolt = 32768", "sets toolt to -32768"},
+      {"toolt = 65536", "sets toolt to 0|flag: the number \"65536\" is stored as 0" + kToolTypeKept},
+      {"toolt = 32768", "sets toolt to -32768|flag: the number \"32768\" is stored as -32768" + kToolTypeKept},
+      {"toolt = -32768", "sets toolt to -32768"},
       {"toolt = flat", "sets toolt to 0|flag: the value \"flat\" is not a number: stored as 0"},
-      {"toolt = 1.5", "sets toolt to 1|flag: the value \"1.5\" has \".5\" after the number, which is not read"},
+      {"toolt = 1.5", "sets toolt to 1|flag: the number \"1.5\" is stored as 1" + kToolTypeKept},
+      {"toolt = 0.5", "sets toolt to 0|flag: the number \"0.5\" is stored as 0" + kToolTypeKept},
+      {"toolt = 1e3", "sets toolt to 1|flag: the number \"1e3\" is stored as 1" + kToolTypeKept},
+      {"toolt = 2.0", "sets toolt to 2"},
+      {"toolt = 1.5 mm", "sets toolt to 1|flag: the number \"1.5\" is stored as 1" + kToolTypeKept +
+                             "|flag: the value \"1.5 mm\" has \"mm\" after the number, which is not read"},
       {"dxd = 0.05 ; feeds",
        "sets ds to 0.05|flag: \"ds\" is found inside a comment, not at the start of the line"},
       {"ods = 2", "sets ds to 2|flag: \"ds\" is found inside the word \"ods\""},
