@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/job_check.h"
-#include "app/report_file.h"
 #include "app/program.h"
+#include "app/report_file.h"
 #include "base/records.h"
 #include "job/job_reader.h"
 #include "machining/pass_steps.h"
