@@ -463,11 +463,18 @@ int SdlHost::read_key() {
 
 }  // namespace
 
-std::unique_ptr<Host> make_desktop_host() {
-  const char* x11 = std::getenv("DISPLAY");
+DesktopDisplays desktop_displays() {
+  const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool has_x11 = x11 != nullptr && *x11 != '\0';
-  const bool has_wayland = wayland != nullptr && *wayland != '\0';
+  // A display name other than a path is a socket in XDG_RUNTIME_DIR:
+  // without that, the Wayland library would only fail, printing an error
+  // into the terminal first.
+  return {set(std::getenv("DISPLAY")),
+          set(wayland) && (wayland[0] == '/' || set(std::getenv("XDG_RUNTIME_DIR")))};
+}
+
+std::unique_ptr<Host> make_desktop_host() {
+  const auto [has_x11, has_wayland] = desktop_displays();
   if (!has_x11 && !has_wayland) return nullptr;
   // Only desktop video drivers: the console ones would take over the
   // terminal the program was started from. The environment variable still

@@ -22,7 +22,15 @@
 
 #include "platform/host/host.h"
 
+// The desktops the environment names that can be reached: X11 when
+// DISPLAY is set, Wayland when WAYLAND_DISPLAY is set and its socket can be
+// found (the name a path, or XDG_RUNTIME_DIR set for it).
+struct DesktopDisplays {
+  bool x11 = false;
+  bool wayland = false;
+};
+DesktopDisplays desktop_displays();
+
 // The desktop host, or null when there is no desktop to show a window on
-// (neither DISPLAY nor WAYLAND_DISPLAY is set, or the video system cannot
-// start).
+// (none of the above, or the video system cannot start).
 std::unique_ptr<Host> make_desktop_host();

@@ -50,7 +50,13 @@ PtyProgram::PtyProgram(const std::string& dir, const std::string& program, const
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("COLORTERM");
-    for (const std::string& setting : env) putenv(const_cast<char*>(setting.c_str()));
+    for (const std::string& setting : env) {
+      if (setting.find('=') == std::string::npos) {
+        unsetenv(setting.c_str());
+      } else {
+        putenv(const_cast<char*>(setting.c_str()));
+      }
+    }
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -21,7 +21,8 @@ struct PtySize {
 class PtyProgram {
  public:
   // Starts `program` in `dir` on a new pseudo-terminal of `size`, without a
-  // display, with `env` (NAME=VALUE each) added to the environment.
+  // display, with `env` (NAME=VALUE each) added to the environment; a NAME
+  // alone removes that variable.
   PtyProgram(const std::string& dir, const std::string& program, const std::vector<std::string>& env,
              PtySize size = {});
   ~PtyProgram();  // a program still running is killed

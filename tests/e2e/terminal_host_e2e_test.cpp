@@ -157,6 +157,19 @@ TEST_F(TerminalHostTest, WithoutAnAlternateScreenThePictureIsCleared) {
   }
 }
 
+// A Wayland display named without the folder its socket is in
+// (XDG_RUNTIME_DIR unset) cannot be reached: the window is not tried, and
+// nothing but the picture comes before it.
+TEST_F(TerminalHostTest, AnUnreachableWaylandDisplayIsNotTried) {
+  PtyProgram run(dir.path(), kOgive, {"TERM=xterm-256color", "WAYLAND_DISPLAY=wayland-9", "XDG_RUNTIME_DIR"}, kSize);
+  answer_as_text_terminal(run);
+  ASSERT_TRUE(wait_picture(run));
+  EXPECT_EQ(run.output().find("XDG_RUNTIME_DIR"), npos);
+  EXPECT_EQ(run.output().find("error"), npos);
+  run.type("\x1b");
+  EXPECT_EQ(run.wait_exit(10000), 0);
+}
+
 // The cells that screen pixels x0..x1, y0..y1 (ends included) cover.
 bool within(const std::set<std::pair<int, int>>& cells, const PictureLayout& layout, int x0, int y0, int x1,
             int y1) {
