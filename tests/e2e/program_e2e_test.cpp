@@ -80,7 +80,11 @@ TEST_F(ProgramTest, MissingJobFileEndsWithStatusOneAndNoReport) {
   EXPECT_EQ(r.out, "FAILED TO OPEN DATA FILE: OGIVE.DAT\r\n");
   EXPECT_FALSE(file_exists("OGIVE.OUT"));
   ASSERT_EQ(r.log, (std::vector<std::string>{"speaker on 440", "speaker off"}));
-  EXPECT_GE(r.log_ms[1] - r.log_ms[0], 100);
+  // The 100 ms are counted from the clock reading just before the speaker
+  // goes on; the log stamps the speaker's own events, so a busy machine may
+  // put a millisecond or two between that reading and the first stamp.
+  EXPECT_GE(r.log_ms[1] - r.log_ms[0], 95);
+  EXPECT_LT(r.log_ms[1] - r.log_ms[0], 1000);
 }
 
 TEST_F(ProgramTest, ReportThatCannotBeCreatedEndsBeforeGraphics) {

@@ -120,13 +120,20 @@ TEST_F(SignalTest, DuringALongDrawingEachEndsTheRunAtItsFirstWaitOrAtOnceWhenRep
         answer_as_text_terminal(run);
         const termios before = run.settings();
         ASSERT_TRUE(run.wait_for([] { return read_file("OGIVE.OUT").size() > 100000; }, 10000));
-        for (int i = 0; i < requests; ++i) {
+        // The run is held while the report's progress is read and the first
+        // request is sent, so a busy machine cannot let the drawing run on
+        // between the two.
+        run.signal(SIGSTOP);
+        const size_t reported_at_request = read_file("OGIVE.OUT").size();
+        run.signal(s.number);
+        run.signal(SIGCONT);
+        if (requests == 2) {
           // Two signals sent together would arrive as one.
-          if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
           run.signal(s.number);
         }
         // Still drawing when the signal came: the report had far to go.
-        EXPECT_LT(read_file("OGIVE.OUT").size(), long_report->size() / 2);
+        EXPECT_LT(reported_at_request, long_report->size() / 2);
         if (requests == 1) {
           EXPECT_EQ(run.wait_exit(20000), 0);
           EXPECT_NE(run.output().find(kDataWritten), std::string::npos);
