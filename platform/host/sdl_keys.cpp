@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/host/scan_codes.h"
+#include "platform/host/utf8_lead.h"
 #include "platform/pc.h"
 
 namespace {
@@ -47,21 +48,10 @@ constexpr KeyCode kKeys[] = {
 long next_code_point(const unsigned char* text, size_t& at) {
   const unsigned char lead = text[at++];
   if (lead < 0x80) return lead;
-  int extra = 0;
-  long value = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    value = lead & 0x07;
-  } else {
-    return -1;
-  }
-  for (int i = 0; i < extra; ++i) {
+  Utf8Lead sequence;
+  if (!read_utf8_lead(lead, sequence)) return -1;
+  long value = sequence.value;
+  for (int i = 0; i < sequence.continuation_bytes; ++i) {
     if ((text[at] & 0xC0) != 0x80) return -1;  // also stops at the terminator
     value = (value << 6) | (text[at++] & 0x3F);
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/host/scan_codes.h"
+#include "platform/host/utf8_lead.h"
 #include "platform/pc.h"
 
 namespace {
@@ -265,15 +266,9 @@ void KeyDecoder::text(unsigned char byte) {
     if (--utf8_left_ == 0 && utf8_value_ <= 255) key(static_cast<int>(utf8_value_));
     return;
   }
-  if ((byte & 0xE0) == 0xC0) {
-    utf8_left_ = 1;
-    utf8_value_ = byte & 0x1F;
-  } else if ((byte & 0xF0) == 0xE0) {
-    utf8_left_ = 2;
-    utf8_value_ = byte & 0x0F;
-  } else if ((byte & 0xF8) == 0xF0) {
-    utf8_left_ = 3;
-    utf8_value_ = byte & 0x07;
+  if (Utf8Lead lead; read_utf8_lead(byte, lead)) {
+    utf8_left_ = lead.continuation_bytes;
+    utf8_value_ = lead.value;
   }
   // A stray continuation or invalid byte is dropped.
 }
