@@ -59,11 +59,11 @@ std::string trimmed(const char* text) {
 }
 
 struct Explainer {
-  int line_number = 1;     // the file's line that the next piece belongs to
-  int piece = 0;           // which piece of it: 0 for its start
+  int line_number = 1;  // the file's line that the next piece belongs to
+  int piece = 0;        // which piece of it: 0 for its start
   bool block_opened = false;
   int set_on_line[kJobKeyCount] = {};  // the line that last set each key, 0 for none
-  std::string label;       // "line N" or "line N, from character C"
+  std::string label;                   // "line N" or "line N, from character C"
 
   void finding(const std::string& text) const { std::printf("%s: %s\n", label.c_str(), text.c_str()); }
   void flag(const std::string& text) const { finding("flag: " + text); }
@@ -80,8 +80,8 @@ void flag_key_place(const Explainer& explainer, const JobLine& line) {
     explainer.flag("\"" + key + "\" is found inside a comment, not at the start of the line");
     return;
   }
-  const bool inside_word = (at > 0 && is_word_character(text[at - 1])) ||
-                           (end < text.size() && is_word_character(text[end]));
+  const bool inside_word =
+      (at > 0 && is_word_character(text[at - 1])) || (end < text.size() && is_word_character(text[end]));
   if (inside_word) {
     size_t first = at;
     while (first > 0 && is_word_character(text[first - 1])) first--;
@@ -132,8 +132,8 @@ void flag_value_text(const Explainer& explainer, const JobLine& line) {
 void flag_set_again(Explainer& explainer, const JobLine& line) {
   int& first = explainer.set_on_line[line.key];
   if (first != 0) {
-    explainer.flag(std::string(kJobKeys[line.key]) + " is given again (before on line " +
-                   std::to_string(first) + "): the last one counts");
+    explainer.flag(std::string(kJobKeys[line.key]) + " is given again (before on line " + std::to_string(first) +
+                   "): the last one counts");
   }
   first = explainer.line_number;
 }
@@ -155,8 +155,7 @@ void explain_line(const JobLine& line, void* context) {
       explainer.finding("free text");
       break;
     case JobLineRole::kOpensBlock:
-      explainer.finding(explainer.block_opened ? "skipped: the data block is already open"
-                                               : "opens the data block");
+      explainer.finding(explainer.block_opened ? "skipped: the data block is already open" : "opens the data block");
       if (!explainer.block_opened && marker_in_comment) {
         explainer.flag("\"STARTOFDATA\" inside a comment opens the data block");
       }
@@ -172,8 +171,7 @@ void explain_line(const JobLine& line, void* context) {
       explainer.finding("skipped: no key");
       break;
     case JobLineRole::kSetsValue:
-      explainer.finding("sets " + std::string(kJobKeys[line.key]) + " to " +
-                        value_text_of(line.key, line.stored));
+      explainer.finding("sets " + std::string(kJobKeys[line.key]) + " to " + value_text_of(line.key, line.stored));
       flag_key_place(explainer, line);
       flag_value_text(explainer, line);
       flag_set_again(explainer, line);

@@ -28,17 +28,14 @@ enum class Next { kWait, kRedraw, kExit };
 
 void show_readout() {
   print_text("               ", kReadoutRow, kReadoutColumn, kReadoutColour);
-  crt_snprintf(readout_buffer, sizeof readout_buffer, "%+6.3f,%+6.3f", click_event.window_x,
-               click_event.window_y);
+  crt_snprintf(readout_buffer, sizeof readout_buffer, "%+6.3f,%+6.3f", click_event.window_x, click_event.window_y);
   print_text(readout_buffer, kReadoutRow, kReadoutColumn, kReadoutColour);
 }
 
 // A click is on the menu when its pixel lies on the menu's drawn box, the
 // last column and row included; the bottom row is text row 4, which no line
 // holds.
-bool click_on_menu() {
-  return menu_visible != 0 && menu_box_holds(click_event.pixel_x, click_event.pixel_y);
-}
+bool click_on_menu() { return menu_visible != 0 && menu_box_holds(click_event.pixel_x, click_event.pixel_y); }
 
 Next act_on_left_click() {
   if (!click_on_menu()) {

@@ -56,11 +56,6 @@ void BM_PeakMemoryOfMillionPassRun(benchmark::State& state) {
   state.counters["peak_rss_kB"] = static_cast<double>(peak_kb);
   state.SetLabel(toolt != 0 ? "flat tool" : "round-nosed tool");
 }
-BENCHMARK(BM_PeakMemoryOfMillionPassRun)
-    ->Arg(1)
-    ->Arg(0)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_PeakMemoryOfMillionPassRun)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

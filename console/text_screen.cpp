@@ -34,7 +34,8 @@ void save_text_screen() {
     std::memcpy(row_buffer, text_row_address(saved_text.saved_page, r), sizeof row_buffer);
     std::memcpy(saved_text.saved_screen[r], row_buffer, sizeof row_buffer);
   }
-  const BiosRegisters cursor = video_service(kBiosReadCursor, 0, static_cast<uint16_t>(saved_text.saved_page << 8), 0, 0);
+  const BiosRegisters cursor =
+      video_service(kBiosReadCursor, 0, static_cast<uint16_t>(saved_text.saved_page << 8), 0, 0);
   saved_text.saved_cursor_position = cursor.dx;
   saved_text.saved_cursor_shape = cursor.cx;
 }
@@ -54,5 +55,6 @@ void restore_text_screen() {
     std::memcpy(text_row_address(saved_text.saved_page, r), row_buffer, sizeof row_buffer);
   }
   video_service(kBiosSetCursorShape, 0, 0, saved_text.saved_cursor_shape, 0);
-  video_service(kBiosSetCursorPosition, 0, static_cast<uint16_t>(saved_text.saved_page << 8), 0, saved_text.saved_cursor_position);
+  video_service(kBiosSetCursorPosition, 0, static_cast<uint16_t>(saved_text.saved_page << 8), 0,
+                saved_text.saved_cursor_position);
 }

@@ -9,9 +9,7 @@
 
 namespace {
 
-bool is_white(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool is_white(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -61,8 +59,8 @@ char* value_token(char* line) {
 
 // The field of each key but toolt, in the order of kJobKeys.
 float* real_field(int key) {
-  float* const fields[kJobKeyCount] = {&job_params.ds,  nullptr,           &job_params.wt,
-                                       &job_params.dxd, &job_params.ogdiam, &job_params.oglength};
+  float* const fields[kJobKeyCount] = {
+      &job_params.ds, nullptr, &job_params.wt, &job_params.dxd, &job_params.ogdiam, &job_params.oglength};
   return fields[key];
 }
 

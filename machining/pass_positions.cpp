@@ -71,8 +71,8 @@ PassPositions::PassPositions(float dxd, float oglength) {
 }
 
 float PassPositions::at(int64_t i) const {
-  const auto after = std::upper_bound(runs_.begin(), runs_.end(), i,
-                                      [](int64_t pass, const Run& run) { return pass < run.first; });
+  const auto after =
+      std::upper_bound(runs_.begin(), runs_.end(), i, [](int64_t pass, const Run& run) { return pass < run.first; });
   const Run& run = *(after - 1);
   return static_cast<float>(run.start + static_cast<double>(i - run.first) * run.step);
 }

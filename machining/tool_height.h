@@ -25,7 +25,7 @@ constexpr int kNoseSamples = 13;  // 0, 15, ..., 180 degrees
 struct NoseSamples {
   long double along[kNoseSamples];
   float below[kNoseSamples];
-  bool covered[kNoseSamples];  // by a sample from 90 degrees on
+  bool covered[kNoseSamples];   // by a sample from 90 degrees on
   int uncovered[kNoseSamples];  // the others, in order
   int uncovered_count;
   long double nearest_tip;  // the greatest and least of along

@@ -39,8 +39,7 @@ bool crt_stopped_at_ctrl_z(const TextStream* stream);
 
 // Formatted write; returns the number of characters written (before the
 // CR LF translation), or -1 when the stream has failed.
-int crt_fprintf(TextStream* stream, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+int crt_fprintf(TextStream* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Writes text unformatted; returns its length (before the CR LF
 // translation), or -1 when the stream has failed.
@@ -63,8 +62,7 @@ bool crt_ferror(const TextStream* stream);
 
 // Formats into buf, never past size bytes (terminator included). Returns the
 // length written (excluding the terminator).
-int crt_snprintf(char* buf, size_t size, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+int crt_snprintf(char* buf, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 int crt_vsnprintf(char* buf, size_t size, const char* format, va_list args);
 
 // What crt_snprintf(buf, size, "%*.*f", width, precision, value) gives,

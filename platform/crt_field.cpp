@@ -24,8 +24,8 @@ namespace {
 
 // Writes the field right-aligned in `field` characters straight into buf:
 // spaces, a sign when negative, the digits; then the terminator.
-[[gnu::always_inline]] inline size_t put_direct_field(char* buf, size_t field, unsigned long long n,
-                                                      int precision, bool negative) {
+[[gnu::always_inline]] inline size_t put_direct_field(char* buf, size_t field, unsigned long long n, int precision,
+                                                      bool negative) {
   buf[field] = 0;
   char* p = put_digits_backwards(buf + field, n, precision);
   if (negative) *--p = '-';
@@ -70,7 +70,8 @@ size_t crt_format_fixed(char* buf, size_t size, double value, int width, int pre
 size_t crt_format_int(char* buf, size_t size, long value, int width) {
   if (size == 0) return 0;
   const bool negative = value < 0;
-  const unsigned long magnitude = negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  const unsigned long magnitude =
+      negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   const size_t length = digits_length(magnitude, 0) + (negative ? 1 : 0);
   const size_t field = std::max(length, static_cast<size_t>(std::max(width, 0)));
   if (field < size) return put_direct_field(buf, field, magnitude, 0, negative);

@@ -85,8 +85,8 @@ Decimal to_decimal(double value) {
   d.negative = value < 0;
   // d.ddddddddddddddde+XX: 16 digits and the exponent.
   char text[32];
-  std::to_chars_result r = std::to_chars(text, text + sizeof text, std::fabs(value),
-                                         std::chars_format::scientific, kSignificantDigits - 1);
+  std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, kSignificantDigits - 1);
   d.digits[0] = text[0];
   std::copy(text + 2, text + 1 + kSignificantDigits, d.digits + 1);
   d.count = kSignificantDigits;
@@ -105,8 +105,7 @@ void put_run(FormatOut& out, char c, int n) {
 // Lays out one field: sign, then body, padded to the width with spaces
 // (left or right) or with zeros between the sign and the body.
 template <typename Body>
-void put_field(FormatOut& out, const Directive& d, char sign, int body_length, bool zero_pad,
-               Body body) {
+void put_field(FormatOut& out, const Directive& d, char sign, int body_length, bool zero_pad, Body body) {
   int length = body_length + (sign != 0 ? 1 : 0);
   int pad = std::max(d.width - length, 0);
   if (!d.left && !(zero_pad && d.zero)) put_run(out, ' ', pad);
@@ -274,23 +273,35 @@ Length read_length(const char*& p) {
 
 long long signed_argument(Length length, va_list& args) {
   switch (length) {
-    case Length::hh: return static_cast<signed char>(va_arg(args, int));
-    case Length::h: return static_cast<short>(va_arg(args, int));
-    case Length::l: return va_arg(args, long);
-    case Length::ll: return va_arg(args, long long);
-    case Length::z: return static_cast<long long>(va_arg(args, size_t));
-    default: return va_arg(args, int);
+    case Length::hh:
+      return static_cast<signed char>(va_arg(args, int));
+    case Length::h:
+      return static_cast<short>(va_arg(args, int));
+    case Length::l:
+      return va_arg(args, long);
+    case Length::ll:
+      return va_arg(args, long long);
+    case Length::z:
+      return static_cast<long long>(va_arg(args, size_t));
+    default:
+      return va_arg(args, int);
   }
 }
 
 unsigned long long unsigned_argument(Length length, va_list& args) {
   switch (length) {
-    case Length::hh: return static_cast<unsigned char>(va_arg(args, unsigned));
-    case Length::h: return static_cast<unsigned short>(va_arg(args, unsigned));
-    case Length::l: return va_arg(args, unsigned long);
-    case Length::ll: return va_arg(args, unsigned long long);
-    case Length::z: return va_arg(args, size_t);
-    default: return va_arg(args, unsigned);
+    case Length::hh:
+      return static_cast<unsigned char>(va_arg(args, unsigned));
+    case Length::h:
+      return static_cast<unsigned short>(va_arg(args, unsigned));
+    case Length::l:
+      return va_arg(args, unsigned long);
+    case Length::ll:
+      return va_arg(args, unsigned long long);
+    case Length::z:
+      return va_arg(args, size_t);
+    default:
+      return va_arg(args, unsigned);
   }
 }
 
@@ -319,12 +330,18 @@ void crt_format(FormatOut& out, const char* format, va_list args) {
     const char* directive_start = p++;
     Directive d;
     for (;; ++p) {
-      if (*p == '-') d.left = true;
-      else if (*p == '+') d.plus = true;
-      else if (*p == ' ') d.space = true;
-      else if (*p == '0') d.zero = true;
-      else if (*p == '#') d.alt = true;
-      else break;
+      if (*p == '-')
+        d.left = true;
+      else if (*p == '+')
+        d.plus = true;
+      else if (*p == ' ')
+        d.space = true;
+      else if (*p == '0')
+        d.zero = true;
+      else if (*p == '#')
+        d.alt = true;
+      else
+        break;
     }
     if (*p == '*') {
       ++p;

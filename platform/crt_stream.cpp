@@ -29,11 +29,11 @@ struct TextStream {
   int fd = -1;
   bool write_failed = false;
   bool read_failed = false;
-  bool ended = false;  // end of file or Ctrl-Z seen: nothing more is read
+  bool ended = false;      // end of file or Ctrl-Z seen: nothing more is read
   bool at_ctrl_z = false;  // and it was a Ctrl-Z
-  size_t used = 0;     // bytes waiting in block (writing)
-  size_t position = 0; // next byte of block to read (reading)
-  size_t filled = 0;   // bytes of block read from the file (reading)
+  size_t used = 0;         // bytes waiting in block (writing)
+  size_t position = 0;     // next byte of block to read (reading)
+  size_t filled = 0;       // bytes of block read from the file (reading)
   char block[kBlockSize];
 };
 
@@ -198,8 +198,8 @@ int writing_mode(const char* mode) {
 
 // A stream not in use, or null (errno EMFILE) when all are.
 TextStream* free_slot() {
-  TextStream* slot = std::find_if(std::begin(streams), std::end(streams),
-                                  [](const TextStream& s) { return !s.in_use; });
+  TextStream* slot =
+      std::find_if(std::begin(streams), std::end(streams), [](const TextStream& s) { return !s.in_use; });
   if (slot != std::end(streams)) return slot;
   errno = EMFILE;
   return nullptr;
@@ -305,9 +305,7 @@ int crt_fcloseall() {
   return failed ? -1 : closed;
 }
 
-bool crt_ferror(const TextStream* stream) {
-  return is_open(stream) && (stream->write_failed || stream->read_failed);
-}
+bool crt_ferror(const TextStream* stream) { return is_open(stream) && (stream->write_failed || stream->read_failed); }
 
 void crt_discard_streams() {
   for (TextStream& s : streams) {

@@ -57,9 +57,7 @@ void write_speaker_control(uint8_t value) {
   if (!sounding() && was_sounding) host().speaker_off();
 }
 
-uint32_t linear_address(uint16_t segment, uint16_t offset) {
-  return (static_cast<uint32_t>(segment) << 4) + offset;
-}
+uint32_t linear_address(uint16_t segment, uint16_t offset) { return (static_cast<uint32_t>(segment) << 4) + offset; }
 
 }  // namespace
 

@@ -24,8 +24,8 @@ constexpr short kImageOverwrite = 3;
 constexpr unsigned short kSolidLine = 0xFFFF;  // the line style with every pixel set
 
 struct VideoConfig {
-  short pixels_x;      // screen width in pixels
-  short pixels_y;      // screen height in pixels
+  short pixels_x;  // screen width in pixels
+  short pixels_y;  // screen height in pixels
   short text_columns;
   short text_rows;
   short colours;
@@ -71,8 +71,7 @@ void gfx_rectangle(short mode, short x1, short y1, short x2, short y2);
 void gfx_rectangle_w(short mode, double x1, double y1, double x2, double y2);
 void gfx_ellipse(short mode, short x1, short y1, short x2, short y2);
 void gfx_ellipse_w(short mode, double x1, double y1, double x2, double y2);
-void gfx_arc_w(double x1, double y1, double x2, double y2, double xs, double ys,
-               double xe, double ye);
+void gfx_arc_w(double x1, double y1, double x2, double y2, double xs, double ys, double xe, double ye);
 
 void gfx_set_pixel(short x, short y);
 void gfx_set_pixel_w(double x, double y);

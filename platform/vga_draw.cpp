@@ -43,8 +43,7 @@ void draw_box(short mode, int x0, int y0, int x1, int y1) {
     int top = std::max(y0, 0);
     int bottom = std::min(y1, vga::kHeight - 1);
     for (int y = top; y <= bottom && left <= right; ++y) {
-      std::fill(state.pixels + y * vga::kWidth + left, state.pixels + y * vga::kWidth + right + 1,
-                state.colour);
+      std::fill(state.pixels + y * vga::kWidth + left, state.pixels + y * vga::kWidth + right + 1, state.colour);
     }
   } else if (mode == kFigureOutline && state.line_style == 0xFFFF) {
     // Solid edges are plain runs: the pixels the four lines below set,
@@ -104,9 +103,7 @@ void gfx_line_to_w(double x, double y) {
   vga::frame_changed();
 }
 
-void gfx_rectangle(short mode, short x1, short y1, short x2, short y2) {
-  draw_box(mode, x1, y1, x2, y2);
-}
+void gfx_rectangle(short mode, short x1, short y1, short x2, short y2) { draw_box(mode, x1, y1, x2, y2); }
 
 void gfx_rectangle_w(short mode, double x1, double y1, double x2, double y2) {
   int px1, py1, px2, py2;

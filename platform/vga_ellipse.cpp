@@ -27,12 +27,7 @@ constexpr Span kNoSpan{1, 0};
 class EllipseRows {
  public:
   EllipseRows(int x0, int y0, int x1, int y1)
-      : top_(y0),
-        bottom_(y1),
-        centre_x2_(x0 + x1),
-        centre_y2_(y0 + y1),
-        width_(x1 - x0 + 1),
-        height_(y1 - y0 + 1) {}
+      : top_(y0), bottom_(y1), centre_x2_(x0 + x1), centre_y2_(y0 + y1), width_(x1 - x0 + 1), height_(y1 - y0 + 1) {}
 
   Span row(int y) const {
     if (y < top_ || y > bottom_) return kNoSpan;
@@ -66,8 +61,7 @@ bool is_empty(Span s) { return s.left > s.right; }
 
 }  // namespace
 
-void draw_ellipse_box(bool fill, int x0, int y0, int x1, int y1, PixelFilter keep,
-                      const void* context) {
+void draw_ellipse_box(bool fill, int x0, int y0, int x1, int y1, PixelFilter keep, const void* context) {
   EllipseRows rows(x0, y0, x1, y1);
   int first = std::max(y0, 0);
   int last = std::min(y1, kHeight - 1);
@@ -157,9 +151,7 @@ void direction(double px, double py, const Sweep& s, double* dx, double* dy) {
 
 }  // namespace
 
-void gfx_ellipse(short mode, short x1, short y1, short x2, short y2) {
-  draw_ellipse(mode, x1, y1, x2, y2);
-}
+void gfx_ellipse(short mode, short x1, short y1, short x2, short y2) { draw_ellipse(mode, x1, y1, x2, y2); }
 
 void gfx_ellipse_w(short mode, double x1, double y1, double x2, double y2) {
   int px1, py1, px2, py2;
@@ -167,8 +159,7 @@ void gfx_ellipse_w(short mode, double x1, double y1, double x2, double y2) {
   draw_ellipse(mode, px1, py1, px2, py2);
 }
 
-void gfx_arc_w(double x1, double y1, double x2, double y2, double xs, double ys, double xe,
-               double ye) {
+void gfx_arc_w(double x1, double y1, double x2, double y2, double xs, double ys, double xe, double ye) {
   int px1, py1, px2, py2;
   if (!vga::map_point(x1, y1, &px1, &py1) || !vga::map_point(x2, y2, &px2, &py2)) return;
   double sx = vga::window_to_pixel_x(xs);

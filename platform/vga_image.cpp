@@ -73,8 +73,7 @@ long long get_word(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
 // The columns [first, last] of the box that lie on the screen, as offsets
 // from its left edge; first > last when none do.
-void visible_range(long long start, long long length, long long screen, long long* first,
-                   long long* last) {
+void visible_range(long long start, long long length, long long screen, long long* first, long long* last) {
   *first = std::max(0LL, -start);
   *last = std::min(length - 1, screen - 1 - start);
 }
@@ -91,8 +90,7 @@ void get_image(Box b, unsigned char* buffer) {
   if (col_first > col_last) return;
   for (long long r = row_first; r <= row_last; ++r) {
     const uint8_t* source = state.pixels + (b.top + r) * kWidth + b.left;
-    std::memcpy(data + r * b.width + col_first, source + col_first,
-                static_cast<size_t>(col_last - col_first + 1));
+    std::memcpy(data + r * b.width + col_first, source + col_first, static_cast<size_t>(col_last - col_first + 1));
   }
 }
 
@@ -115,13 +113,9 @@ void put_image(long long x, long long y, const unsigned char* buffer, short acti
 
 }  // namespace
 
-int32_t gfx_image_size(short x1, short y1, short x2, short y2) {
-  return size_of(box_of(x1, y1, x2, y2));
-}
+int32_t gfx_image_size(short x1, short y1, short x2, short y2) { return size_of(box_of(x1, y1, x2, y2)); }
 
-int32_t gfx_image_size_w(double x1, double y1, double x2, double y2) {
-  return size_of(window_box(x1, y1, x2, y2));
-}
+int32_t gfx_image_size_w(double x1, double y1, double x2, double y2) { return size_of(window_box(x1, y1, x2, y2)); }
 
 void gfx_get_image(short x1, short y1, short x2, short y2, unsigned char* buffer) {
   if (buffer != nullptr) get_image(box_of(x1, y1, x2, y2), buffer);

@@ -78,8 +78,8 @@ struct State {
   Window window;
   double pen_x = 0.0;  // current position in pixels: integral, clamped, or NaN
   double pen_y = 0.0;
-  uint64_t changes = 0;           // one for every change of pixels or palette
-  FigureKey last_figure;          // the last rectangle or ellipse drawn
+  uint64_t changes = 0;   // one for every change of pixels or palette
+  FigureKey last_figure;  // the last rectangle or ellipse drawn
   uint64_t changes_at_last_figure = 0;
 };
 
@@ -113,9 +113,7 @@ inline void remember_figure(const FigureKey& key) {
   state.changes_at_last_figure = state.changes;
 }
 
-inline bool on_screen(long long x, long long y) {
-  return x >= 0 && x < kWidth && y >= 0 && y < kHeight;
-}
+inline bool on_screen(long long x, long long y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
 
 inline void put_pixel(int x, int y, uint8_t colour) { state.pixels[y * kWidth + x] = colour; }
 
@@ -147,12 +145,8 @@ inline double snap(double v) {
 }
 
 // The unrounded pixel position of a window coordinate.
-inline double window_to_pixel_x(double x) {
-  return (x - state.window.x_left) * (kWidth - 1) / state.window.x_span;
-}
-inline double window_to_pixel_y(double y) {
-  return (y - state.window.y_top) * (kHeight - 1) / state.window.y_span;
-}
+inline double window_to_pixel_x(double x) { return (x - state.window.x_left) * (kWidth - 1) / state.window.x_span; }
+inline double window_to_pixel_y(double y) { return (y - state.window.y_top) * (kHeight - 1) / state.window.y_span; }
 
 // A snapped pixel coordinate clamped to +-limit, as an int. NaN must have
 // been ruled out before.
@@ -195,7 +189,6 @@ void draw_styled_line(double x0, double y0, double x1, double y1);
 // corners included): every pixel of its outline, or of its filled area,
 // for which keep(x, y) holds is set in the drawing colour. keep may be null.
 using PixelFilter = bool (*)(int x, int y, const void* context);
-void draw_ellipse_box(bool fill, int x0, int y0, int x1, int y1, PixelFilter keep,
-                      const void* context);
+void draw_ellipse_box(bool fill, int x0, int y0, int x1, int y1, PixelFilter keep, const void* context);
 
 }  // namespace vga

@@ -123,8 +123,8 @@ constexpr double kBottomEdge = kHeight - 1 + kClipMargin;
 enum : int { kLeftOf = 1, kRightOf = 2, kAbove = 4, kBelow = 8 };
 
 int outcode(Point p) {
-  return (p.x < kLeftEdge ? kLeftOf : 0) | (p.x > kRightEdge ? kRightOf : 0) |
-         (p.y < kTopEdge ? kAbove : 0) | (p.y > kBottomEdge ? kBelow : 0);
+  return (p.x < kLeftEdge ? kLeftOf : 0) | (p.x > kRightEdge ? kRightOf : 0) | (p.y < kTopEdge ? kAbove : 0) |
+         (p.y > kBottomEdge ? kBelow : 0);
 }
 
 // Moves p along the line towards q onto x = bound (which lies between them),
@@ -174,8 +174,7 @@ void draw_styled_line(double x0, double y0, double x1, double y1) {
     }
     return;
   }
-  if (within_exact_limit(x0) && within_exact_limit(y0) && within_exact_limit(x1) &&
-      within_exact_limit(y1)) {
+  if (within_exact_limit(x0) && within_exact_limit(y0) && within_exact_limit(x1) && within_exact_limit(y1)) {
     raster_line(static_cast<long long>(x0), static_cast<long long>(y0), static_cast<long long>(x1),
                 static_cast<long long>(y1), 0);
     return;

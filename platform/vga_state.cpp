@@ -106,8 +106,8 @@ void gfx_remap_palette(const uint32_t* palette16) {
 short gfx_set_window(short invert, double x1, double y1, double x2, double y2) {
   double x_span = x2 - x1;
   double y_span = invert ? y1 - y2 : y2 - y1;
-  bool usable = std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x_span) &&
-                std::isfinite(y_span) && x_span != 0.0 && y_span != 0.0;
+  bool usable = std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x_span) && std::isfinite(y_span) &&
+                x_span != 0.0 && y_span != 0.0;
   vga::Window& w = state.window;
   w.x_left = x1;
   w.x_right = x2;
@@ -126,10 +126,8 @@ WindowPoint gfx_pixel_to_window(short x, short y) {
   constexpr int kLastX = vga::kWidth - 1;
   constexpr int kLastY = vga::kHeight - 1;
   WindowPoint p;
-  p.x = x <= kLastX / 2 ? w.x_left + x * w.x_span / kLastX
-                        : w.x_right - (kLastX - x) * w.x_span / kLastX;
-  p.y = y <= kLastY / 2 ? w.y_top + y * w.y_span / kLastY
-                        : w.y_bottom - (kLastY - y) * w.y_span / kLastY;
+  p.x = x <= kLastX / 2 ? w.x_left + x * w.x_span / kLastX : w.x_right - (kLastX - x) * w.x_span / kLastX;
+  p.y = y <= kLastY / 2 ? w.y_top + y * w.y_span / kLastY : w.y_bottom - (kLastY - y) * w.y_span / kLastY;
   return p;
 }
 

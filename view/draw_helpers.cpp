@@ -80,8 +80,8 @@ void draw_circle(double cx, double cy, double r, int16_t colour, int16_t fill) {
 void draw_circle_px(int16_t cx, int16_t cy, int16_t r, int16_t colour, int16_t fill) {
   saved_colour = gfx_set_colour(colour);
   // Pixel arithmetic in int, then kept to 16 bits as the library takes it.
-  gfx_ellipse(figure_mode(fill), static_cast<short>(cx - r), static_cast<short>(cy - r),
-              static_cast<short>(cx + r), static_cast<short>(cy + r));
+  gfx_ellipse(figure_mode(fill), static_cast<short>(cx - r), static_cast<short>(cy - r), static_cast<short>(cx + r),
+              static_cast<short>(cy + r));
   gfx_set_colour(saved_colour);
 }
 

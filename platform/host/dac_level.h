@@ -6,6 +6,4 @@
 
 #include <cstdint>
 
-inline uint8_t dac_level_to_channel(uint32_t level) {
-  return static_cast<uint8_t>(((level & 0x3F) * 255 + 31) / 63);
-}
+inline uint8_t dac_level_to_channel(uint32_t level) { return static_cast<uint8_t>(((level & 0x3F) * 255 + 31) / 63); }

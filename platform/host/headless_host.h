@@ -39,7 +39,7 @@ class HeadlessHost : public Host {
   void wait_for_key();
 
   std::unique_ptr<TerminalInput> input_;  // null: no keys at all
-  PointerState pointer_;  // moves only when the program warps it
+  PointerState pointer_;                  // moves only when the program warps it
 };
 
 std::unique_ptr<Host> make_headless_host();

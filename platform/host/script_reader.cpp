@@ -81,8 +81,7 @@ const char* read_command(std::string_view line, ScriptCommand& command) {
 
 }  // namespace
 
-bool parse_script(std::istream& in, const std::string& name, std::vector<ScriptCommand>& commands,
-                  std::string& error) {
+bool parse_script(std::istream& in, const std::string& name, std::vector<ScriptCommand>& commands, std::string& error) {
   commands.clear();
   std::string text;
   for (int number = 1; std::getline(in, text); ++number) {

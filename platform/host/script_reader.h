@@ -18,5 +18,4 @@ struct ScriptCommand {
 
 // Reads a whole script. On the first bad line it returns false and sets
 // error to "NAME:LINE: what is wrong: the line".
-bool parse_script(std::istream& in, const std::string& name, std::vector<ScriptCommand>& commands,
-                  std::string& error);
+bool parse_script(std::istream& in, const std::string& name, std::vector<ScriptCommand>& commands, std::string& error);

@@ -13,8 +13,8 @@
 #include "platform/host/signals.h"
 #include "platform/pc.h"
 
-std::unique_ptr<ScriptedHost> ScriptedHost::open(const std::string& script_path,
-                                                 const char* log_path, std::string* error) {
+std::unique_ptr<ScriptedHost> ScriptedHost::open(const std::string& script_path, const char* log_path,
+                                                 std::string* error) {
   std::ifstream script(script_path);
   if (!script) {
     *error = script_path + ": cannot open the script: " + std::strerror(errno);
@@ -42,9 +42,7 @@ ScriptedHost::~ScriptedHost() {
 
 // A termination request ends the script early: the run then winds down as
 // if the script had ended here.
-bool ScriptedHost::script_used_up() const {
-  return next_ >= commands_.size() || host_interrupted();
-}
+bool ScriptedHost::script_used_up() const { return next_ >= commands_.size() || host_interrupted(); }
 
 void ScriptedHost::carry_out(const ScriptCommand& command) {
   switch (command.kind) {
@@ -118,8 +116,8 @@ void ScriptedHost::snap(const ScriptCommand& command) {
   errno = 0;
   if (!write_png_palette16(command.file, kScreenWidth, kScreenHeight, pixels, palette)) {
     const int reason = errno;
-    std::fprintf(stderr, "ogive-script: %s:%d: cannot write the snapshot %s%s%s\n", script_name_.c_str(),
-                 command.line, command.file.c_str(), reason != 0 ? ": " : "", reason != 0 ? std::strerror(reason) : "");
+    std::fprintf(stderr, "ogive-script: %s:%d: cannot write the snapshot %s%s%s\n", script_name_.c_str(), command.line,
+                 command.file.c_str(), reason != 0 ? ": " : "", reason != 0 ? std::strerror(reason) : "");
     snapshot_failed_ = true;
   }
 }

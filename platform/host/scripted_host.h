@@ -39,8 +39,7 @@ class ScriptedHost : public Host {
   // Reads the script at script_path and opens the log at log_path (null:
   // no log). Null, with a message in *error, when the script cannot be read
   // or has a bad line, or the log cannot be opened.
-  static std::unique_ptr<ScriptedHost> open(const std::string& script_path, const char* log_path,
-                                            std::string* error);
+  static std::unique_ptr<ScriptedHost> open(const std::string& script_path, const char* log_path, std::string* error);
 
   ~ScriptedHost() override;
   ScriptedHost(const ScriptedHost&) = delete;

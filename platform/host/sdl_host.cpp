@@ -154,9 +154,8 @@ void SdlHost::open_window() {
   const std::string title = window_title();
   // No SDL_WINDOW_OPENGL and no renderer: the host paints the window's
   // own pixels, so on X11 no graphics driver is ever loaded.
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                             SDL_WINDOWPOS_CENTERED_DISPLAY(0), kScreenWidth * scale,
-                             kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                             kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     // The run goes on without a window; its first wait reads Esc, so the
     // report is still written and the run ends normally.
@@ -267,8 +266,8 @@ bool SdlHost::paint(SDL_Surface* surface, const ScreenLayout& shown, PaintedArea
       staging_.assign(size, 0);
       whole_window_ = true;
     }
-    target = {reinterpret_cast<uint8_t*>(staging_.data()), surface->w * static_cast<int>(sizeof(uint32_t)),
-              surface->w, surface->h};
+    target = {reinterpret_cast<uint8_t*>(staging_.data()), surface->w * static_cast<int>(sizeof(uint32_t)), surface->w,
+              surface->h};
   }
   painted = paint_screen(pixels_, colours, shown, whole_window_, black, target);
   if (!direct) {
@@ -469,8 +468,7 @@ DesktopDisplays desktop_displays() {
   // A display name other than a path is a socket in XDG_RUNTIME_DIR:
   // without that, the Wayland library would only fail, printing an error
   // into the terminal first.
-  return {set(std::getenv("DISPLAY")),
-          set(wayland) && (wayland[0] == '/' || set(std::getenv("XDG_RUNTIME_DIR")))};
+  return {set(std::getenv("DISPLAY")), set(wayland) && (wayland[0] == '/' || set(std::getenv("XDG_RUNTIME_DIR")))};
 }
 
 std::unique_ptr<Host> make_desktop_host() {

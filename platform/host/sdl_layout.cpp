@@ -17,9 +17,7 @@ int floor_div(long long value, int divisor) {
 
 }  // namespace
 
-int largest_scale(int width, int height) {
-  return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
-}
+int largest_scale(int width, int height) { return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight)); }
 
 ScreenLayout fit_screen(int width, int height) {
   ScreenLayout layout;
@@ -36,6 +34,5 @@ ScreenPoint window_to_screen(const ScreenLayout& layout, int window_x, int windo
 }
 
 ScreenPoint screen_to_window(const ScreenLayout& layout, int x, int y) {
-  return {layout.left + x * layout.scale + layout.scale / 2,
-          layout.top + y * layout.scale + layout.scale / 2};
+  return {layout.left + x * layout.scale + layout.scale / 2, layout.top + y * layout.scale + layout.scale / 2};
 }

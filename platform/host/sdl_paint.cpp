@@ -21,8 +21,8 @@ void fill_rows(const PixelTarget& target, int from, int to, uint32_t black) {
 
 }  // namespace
 
-PaintedArea paint_screen(const uint8_t* screen, const uint32_t* colours, const ScreenLayout& layout,
-                         bool bars, uint32_t black, const PixelTarget& target) {
+PaintedArea paint_screen(const uint8_t* screen, const uint32_t* colours, const ScreenLayout& layout, bool bars,
+                         uint32_t black, const PixelTarget& target) {
   const int scale = layout.scale;
   const int x0 = std::clamp(layout.left, 0, target.width);
   const int x1 = std::clamp(layout.left + kScreenWidth * scale, x0, target.width);

@@ -32,5 +32,5 @@ struct PaintedArea {
 // with `colours` (16 pixels in the target's format) at `layout`. With
 // `bars` the rest of the window is painted `black` too; without, it is left
 // as it is (it still holds the bars of an earlier paint at the same size).
-PaintedArea paint_screen(const uint8_t* screen, const uint32_t* colours, const ScreenLayout& layout,
-                         bool bars, uint32_t black, const PixelTarget& target);
+PaintedArea paint_screen(const uint8_t* screen, const uint32_t* colours, const ScreenLayout& layout, bool bars,
+                         uint32_t black, const PixelTarget& target);

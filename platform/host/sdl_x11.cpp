@@ -20,8 +20,8 @@ int on_x11_error(Display* display, XErrorEvent* error) {
   }
   char text[128];
   XGetErrorText(display, error->error_code, text, sizeof text);  // no request to the server
-  std::fprintf(stderr, "ogive: the X server refused a request (%s, request %d.%d)\n", text,
-               error->request_code, error->minor_code);
+  std::fprintf(stderr, "ogive: the X server refused a request (%s, request %d.%d)\n", text, error->request_code,
+               error->minor_code);
   return 0;
 }
 

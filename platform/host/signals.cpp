@@ -53,7 +53,7 @@ constexpr int kWriteFailureSignals[] = {SIGPIPE, SIGXFSZ};
 // terminal is given back before the signal does what it would have done.
 // (A crash is seen to by the host that changed the screen.)
 constexpr int kSuddenEndSignals[] = {
-    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGXCPU,
+    SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGXCPU,
 #ifdef SIGPWR
     SIGPWR,
 #endif

@@ -104,7 +104,8 @@ void TerminalHost::enter_screen() {
   // Pixel reports mean something only with the cell's size in pixels.
   modes.pixel_mouse = answers_.pixel_mouse && terminal_size().cell_width > 0;
   pixel_mouse_ = modes.pixel_mouse;
-  if (mode_ == PictureMode::kSixel) modes.sixel_scrolling = answers_.sixel_scrolling == 0 ? 2 : answers_.sixel_scrolling;
+  if (mode_ == PictureMode::kSixel)
+    modes.sixel_scrolling = answers_.sixel_scrolling == 0 ? 2 : answers_.sixel_scrolling;
   take_screen(kStdout, modes);
   on_screen_ = true;
   lay_out();
@@ -190,8 +191,8 @@ void TerminalHost::take_input() {
 void TerminalHost::handle(const MouseReport& report) {
   if (report.kind == MouseReport::Kind::kNone || !picture_) return;
   const PictureLayout& layout = picture_->layout();
-  const ScreenPoint at = pixel_mouse_ ? terminal_pixel_to_screen(layout, report.x, report.y)
-                                              : cell_to_screen(layout, report.x, report.y);
+  const ScreenPoint at =
+      pixel_mouse_ ? terminal_pixel_to_screen(layout, report.x, report.y) : cell_to_screen(layout, report.x, report.y);
   switch (report.kind) {
     case MouseReport::Kind::kMotion:
       pointer_.moved(at.x, at.y);

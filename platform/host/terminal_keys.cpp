@@ -62,7 +62,7 @@ int tilde_scan_code(int number) {
     default:
       break;
   }
-  if (number >= 11 && number <= 15) return kScanF1 + (number - 11);  // F1 to F5
+  if (number >= 11 && number <= 15) return kScanF1 + (number - 11);      // F1 to F5
   if (number >= 17 && number <= 21) return kScanF1 + 5 + (number - 17);  // F6 to F10
   return -1;
 }

@@ -28,9 +28,9 @@ struct PictureLayout {
   int row = 0;
   int cols = 1;  // cells it covers
   int rows = 1;
-  int cell_width = 8;  // terminal pixels per cell (assumed 8x16 in symbols
-  int cell_height = 16;  // when the terminal does not say)
-  int scale = 1;  // pixels: terminal pixels per screen pixel
+  int cell_width = 8;        // terminal pixels per cell (assumed 8x16 in symbols
+  int cell_height = 16;      // when the terminal does not say)
+  int scale = 1;             // pixels: terminal pixels per screen pixel
   int width = kScreenWidth;  // the picture's size in terminal pixels
   int height = kScreenHeight;
 };

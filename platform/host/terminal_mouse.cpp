@@ -47,8 +47,7 @@ MouseReport parse_mouse_report(const std::string& sequence) {
   unsigned code = 0;
   int x = 0, y = 0, used = 0;
   const std::string fields = sequence.substr(3, sequence.size() - 4);
-  if (std::sscanf(fields.c_str(), "%u;%d;%d%n", &code, &x, &y, &used) != 3 ||
-      used != static_cast<int>(fields.size())) {
+  if (std::sscanf(fields.c_str(), "%u;%d;%d%n", &code, &x, &y, &used) != 3 || used != static_cast<int>(fields.size())) {
     return {};
   }
   return from_code(code, x - 1, y - 1, final == 'm');

@@ -12,7 +12,7 @@ struct MouseReport {
   enum class Kind { kNone, kPress, kRelease, kMotion };
   Kind kind = Kind::kNone;
   unsigned mask = 0;  // the button pressed or released: 1 left, 2 right, 4 middle; 0 all (old form)
-  int x = 0;  // the cell or pixel, counted from 0
+  int x = 0;          // the cell or pixel, counted from 0
   int y = 0;
 };
 

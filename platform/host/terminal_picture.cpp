@@ -106,8 +106,8 @@ void encode_sixel(std::vector<uint8_t>& indices, int width, int height, const ui
 // left where it is and the terminal's answers suppressed.
 constexpr size_t kKittyChunk = 4096;
 
-void encode_kitty(const std::vector<uint8_t>& indices, int width, int height, int cols, int rows,
-                  const uint32_t* rgb, int z, std::string& out) {
+void encode_kitty(const std::vector<uint8_t>& indices, int width, int height, int cols, int rows, const uint32_t* rgb,
+                  int z, std::string& out) {
   PngColour palette[kPngPaletteSize];
   for (int i = 0; i < kPngPaletteSize; ++i) {
     palette[i] = {static_cast<uint8_t>(rgb[i] >> 16), static_cast<uint8_t>(rgb[i] >> 8), static_cast<uint8_t>(rgb[i])};
@@ -178,10 +178,9 @@ TerminalPicture::TerminalPicture(const PictureLayout& layout, const PictureStyle
     chafa_symbol_map_add_by_tags(cells.symbols, CHAFA_SYMBOL_TAG_BRAILLE);
   } else {
     // Half and quarter blocks: in every console font.
-    chafa_symbol_map_add_by_tags(cells.symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE |
-                                                                             CHAFA_SYMBOL_TAG_SOLID |
-                                                                             CHAFA_SYMBOL_TAG_HALF |
-                                                                             CHAFA_SYMBOL_TAG_QUAD));
+    chafa_symbol_map_add_by_tags(cells.symbols,
+                                 static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+                                                              CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD));
     cells.dots_down = 2;
   }
   cells.config = new_config(CHAFA_PIXEL_MODE_SYMBOLS, canvas_mode(style_.colours));
@@ -218,8 +217,8 @@ bool TerminalPicture::changed_region(const uint8_t* pixels, const uint32_t* pale
   }
   if (x1 < 0) return false;
   if (layout_.mode == PictureMode::kSymbols) {
-    region = {x0 * layout_.cols / kScreenWidth, y0 * layout_.rows / kScreenHeight,
-              x1 * layout_.cols / kScreenWidth + 1, y1 * layout_.rows / kScreenHeight + 1};
+    region = {x0 * layout_.cols / kScreenWidth, y0 * layout_.rows / kScreenHeight, x1 * layout_.cols / kScreenWidth + 1,
+              y1 * layout_.rows / kScreenHeight + 1};
   } else {
     const int s = layout_.scale;
     region = {x0 * s / layout_.cell_width, y0 * s / layout_.cell_height, ((x1 + 1) * s - 1) / layout_.cell_width + 1,
@@ -336,7 +335,8 @@ void TerminalPicture::encode_symbols(const uint8_t* pixels, const Region& region
     for (int cx = 0; cx < cols; ++cx) {
       std::fill(count, count + kPaletteSize, 0);
       for (int dy = 0; dy < down; ++dy) {
-        for (int dx = 0; dx < across; ++dx) ++count[dots[static_cast<size_t>(cy * down + dy) * dots_w + cx * across + dx]];
+        for (int dx = 0; dx < across; ++dx)
+          ++count[dots[static_cast<size_t>(cy * down + dy) * dots_w + cx * across + dx]];
       }
       const int colour = commonest_colour(count);
       for (int dy = 0; dy < down; ++dy) {
@@ -374,7 +374,8 @@ void TerminalPicture::encode_symbols(const uint8_t* pixels, const Region& region
       shown = cell;
       const int col = layout_.col + region.col0 + x, row = layout_.row + region.row0 + y;
       if (col != cursor_col || row != cursor_row) {
-        append(out, seq, chafa_term_info_emit_cursor_to_pos(info, seq, static_cast<guint>(col), static_cast<guint>(row)));
+        append(out, seq,
+               chafa_term_info_emit_cursor_to_pos(info, seq, static_cast<guint>(col), static_cast<guint>(row)));
       }
       const bool new_fg = cell.glyph != ' ' && cell.fg != fg, new_bg = cell.bg != bg;
       if (style_.colours == TerminalColours::kTrue) {
@@ -382,8 +383,9 @@ void TerminalPicture::encode_symbols(const uint8_t* pixels, const Region& region
         const auto g = [](gint c) { return static_cast<guint8>(c >> 8); };
         const auto b = [](gint c) { return static_cast<guint8>(c); };
         if (new_fg && new_bg) {
-          append(out, seq, chafa_term_info_emit_set_color_fgbg_direct(info, seq, r(cell.fg), g(cell.fg), b(cell.fg),
-                                                                      r(cell.bg), g(cell.bg), b(cell.bg)));
+          append(out, seq,
+                 chafa_term_info_emit_set_color_fgbg_direct(info, seq, r(cell.fg), g(cell.fg), b(cell.fg), r(cell.bg),
+                                                            g(cell.bg), b(cell.bg)));
         } else if (new_fg) {
           append(out, seq, chafa_term_info_emit_set_color_fg_direct(info, seq, r(cell.fg), g(cell.fg), b(cell.fg)));
         } else if (new_bg) {
@@ -391,8 +393,9 @@ void TerminalPicture::encode_symbols(const uint8_t* pixels, const Region& region
         }
       } else if (style_.colours == TerminalColours::k240) {
         if (new_fg && new_bg) {
-          append(out, seq, chafa_term_info_emit_set_color_fgbg_256(info, seq, static_cast<guint8>(cell.fg),
-                                                                   static_cast<guint8>(cell.bg)));
+          append(out, seq,
+                 chafa_term_info_emit_set_color_fgbg_256(info, seq, static_cast<guint8>(cell.fg),
+                                                         static_cast<guint8>(cell.bg)));
         } else if (new_fg) {
           append(out, seq, chafa_term_info_emit_set_color_fg_256(info, seq, static_cast<guint8>(cell.fg)));
         } else if (new_bg) {
@@ -400,8 +403,9 @@ void TerminalPicture::encode_symbols(const uint8_t* pixels, const Region& region
         }
       } else {
         if (new_fg && new_bg) {
-          append(out, seq, chafa_term_info_emit_set_color_fgbg_16(info, seq, static_cast<guint8>(cell.fg),
-                                                                  static_cast<guint8>(cell.bg)));
+          append(out, seq,
+                 chafa_term_info_emit_set_color_fgbg_16(info, seq, static_cast<guint8>(cell.fg),
+                                                        static_cast<guint8>(cell.bg)));
         } else if (new_fg) {
           append(out, seq, chafa_term_info_emit_set_color_fg_16(info, seq, static_cast<guint8>(cell.fg)));
         } else if (new_bg) {
@@ -450,10 +454,10 @@ void TerminalPicture::clear_screen(std::string& out) {
   if (layout_.mode == PictureMode::kKitty) out += "\x1b_Ga=d,q=2\x1b\\";  // images of an earlier picture
   if (blank.bg >= 0) {
     if (style_.colours == TerminalColours::kTrue) {
-      append(out, seq,
-             chafa_term_info_emit_set_color_bg_direct(info, seq, static_cast<guint8>(blank.bg >> 16),
-                                                      static_cast<guint8>(blank.bg >> 8),
-                                                      static_cast<guint8>(blank.bg)));
+      append(
+          out, seq,
+          chafa_term_info_emit_set_color_bg_direct(info, seq, static_cast<guint8>(blank.bg >> 16),
+                                                   static_cast<guint8>(blank.bg >> 8), static_cast<guint8>(blank.bg)));
     } else if (style_.colours == TerminalColours::k240) {
       append(out, seq, chafa_term_info_emit_set_color_bg_256(info, seq, static_cast<guint8>(blank.bg)));
     } else {

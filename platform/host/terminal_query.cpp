@@ -26,11 +26,11 @@ bool env_has(const char* name) {
 std::string terminal_queries(bool kitty) {
   std::string q;
   if (kitty) q += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-  q += "\x1b[?2;1;0S";   // the largest sixel graphic
-  q += "\x1b[16t";       // the cell size in pixels
-  q += "\x1b[?1016$p";   // mouse reports in pixels
-  q += "\x1b[?80$p";     // sixel scrolling, to be put back as it was
-  q += "\x1b[c";         // device attributes, answered by every terminal
+  q += "\x1b[?2;1;0S";  // the largest sixel graphic
+  q += "\x1b[16t";      // the cell size in pixels
+  q += "\x1b[?1016$p";  // mouse reports in pixels
+  q += "\x1b[?80$p";    // sixel scrolling, to be put back as it was
+  q += "\x1b[c";        // device attributes, answered by every terminal
   return q;
 }
 

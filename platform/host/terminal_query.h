@@ -23,11 +23,11 @@ struct TerminalAnswers {
   bool complete = false;  // the device attributes came
   bool sixel = false;
   bool kitty = false;
-  bool pixel_mouse = false;     // SGR reports in pixels (mode 1016)
-  int sixel_scrolling = 0;      // mode 80 as it was: 1 set, 2 reset, 0 not known
-  int cell_width = 0;           // from the cell size answer, 0: none
+  bool pixel_mouse = false;  // SGR reports in pixels (mode 1016)
+  int sixel_scrolling = 0;   // mode 80 as it was: 1 set, 2 reset, 0 not known
+  int cell_width = 0;        // from the cell size answer, 0: none
   int cell_height = 0;
-  int max_width = 0;            // the largest sixel graphic, 0: not known
+  int max_width = 0;  // the largest sixel graphic, 0: not known
   int max_height = 0;
 };
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <poll.h>
 #include <curses.h>
+#include <poll.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>

@@ -28,12 +28,11 @@ TEST(DesktopKeys, KeysWithoutTextSendTheConsoleCodes) {
     std::vector<int> codes;
   };
   const Case cases[] = {
-      {SDLK_ESCAPE, {27}},          {SDLK_RETURN, {13}},          {SDLK_KP_ENTER, {13}},
-      {SDLK_BACKSPACE, {8}},        {SDLK_TAB, {9}},              {SDLK_F1, {0, 0x3B}},
-      {SDLK_F10, {0, 0x44}},        {SDLK_UP, {0, 0x48}},         {SDLK_DOWN, {0, 0x50}},
-      {SDLK_LEFT, {0, 0x4B}},       {SDLK_RIGHT, {0, 0x4D}},      {SDLK_HOME, {0, 0x47}},
-      {SDLK_END, {0, 0x4F}},        {SDLK_PAGEUP, {0, 0x49}},     {SDLK_PAGEDOWN, {0, 0x51}},
-      {SDLK_INSERT, {0, 0x52}},     {SDLK_DELETE, {0, 0x53}},
+      {SDLK_ESCAPE, {27}},      {SDLK_RETURN, {13}},      {SDLK_KP_ENTER, {13}},      {SDLK_BACKSPACE, {8}},
+      {SDLK_TAB, {9}},          {SDLK_F1, {0, 0x3B}},     {SDLK_F10, {0, 0x44}},      {SDLK_UP, {0, 0x48}},
+      {SDLK_DOWN, {0, 0x50}},   {SDLK_LEFT, {0, 0x4B}},   {SDLK_RIGHT, {0, 0x4D}},    {SDLK_HOME, {0, 0x47}},
+      {SDLK_END, {0, 0x4F}},    {SDLK_PAGEUP, {0, 0x49}}, {SDLK_PAGEDOWN, {0, 0x51}}, {SDLK_INSERT, {0, 0x52}},
+      {SDLK_DELETE, {0, 0x53}},
   };
   for (const Case& c : cases) EXPECT_EQ(codes_of_key(c.key), c.codes) << SDL_GetKeyName(c.key);
 }
@@ -48,7 +47,7 @@ TEST(DesktopKeys, KeysThatTypeTextSendNothingThemselves) {
 TEST(DesktopKeys, TextGivesLatinOneCodesAndDropsTheRest) {
   EXPECT_EQ(codes_of_text("aZ 9~"), (std::vector<int>{'a', 'Z', ' ', '9', '~'}));
   EXPECT_EQ(codes_of_text("\xC3\xA9\xC3\xBF"), (std::vector<int>{0xE9, 0xFF}));  // é ÿ
-  EXPECT_EQ(codes_of_text("x\xE2\x82\xACy"), (std::vector<int>{'x', 'y'}));     // the euro sign has none
+  EXPECT_EQ(codes_of_text("x\xE2\x82\xACy"), (std::vector<int>{'x', 'y'}));      // the euro sign has none
   EXPECT_EQ(codes_of_text("\xF0\x9F\x99\x82!"), (std::vector<int>{'!'}));
 }
 

@@ -11,7 +11,7 @@ struct ScaleCase {
 
 TEST(DesktopLayout, LargestWholeScaleThatFits) {
   const ScaleCase cases[] = {
-      {640, 480, 1},  {1024, 768, 1},  {1279, 1024, 1}, {1280, 959, 1}, {1280, 960, 2},
+      {640, 480, 1},   {1024, 768, 1},  {1279, 1024, 1}, {1280, 959, 1}, {1280, 960, 2},
       {1920, 1080, 2}, {1920, 1440, 3}, {3840, 2160, 4}, {320, 200, 1},  {0, 0, 1},
   };
   for (const ScaleCase& c : cases) {

@@ -33,10 +33,9 @@ struct Window {
   int width, height;
   int pitch_pixels;  // wider than the window: padding at the end of each row
   std::vector<uint32_t> pixels;
-  Window(int w, int h) : width(w), height(h), pitch_pixels(w + 3), pixels(static_cast<size_t>(h) * (w + 3), kUntouched) {}
-  PixelTarget target() {
-    return {reinterpret_cast<uint8_t*>(pixels.data()), pitch_pixels * 4, width, height};
-  }
+  Window(int w, int h)
+      : width(w), height(h), pitch_pixels(w + 3), pixels(static_cast<size_t>(h) * (w + 3), kUntouched) {}
+  PixelTarget target() { return {reinterpret_cast<uint8_t*>(pixels.data()), pitch_pixels * 4, width, height}; }
   uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * pitch_pixels + x]; }
 };
 
@@ -73,11 +72,11 @@ TEST(DesktopPaint, ScaledCentredAndClipped) {
     ScreenLayout layout;  // a picture standing off the window's top left
   };
   const Case cases[] = {
-      {640, 480, true, {}},     // exactly the screen
-      {1024, 768, true, {}},    // scale 1, bars on every side
-      {1400, 1000, true, {}},   // scale 2, bars left and right wider than above and below
-      {1923, 1441, true, {}},   // scale 3, odd bars
-      {600, 470, true, {}},     // smaller than the screen: the picture's middle, clipped
+      {640, 480, true, {}},              // exactly the screen
+      {1024, 768, true, {}},             // scale 1, bars on every side
+      {1400, 1000, true, {}},            // scale 2, bars left and right wider than above and below
+      {1923, 1441, true, {}},            // scale 3, odd bars
+      {600, 470, true, {}},              // smaller than the screen: the picture's middle, clipped
       {1900, 1430, false, {3, -7, -5}},  // cut in the middle of a pixel's square
   };
   for (const Case& c : cases) {

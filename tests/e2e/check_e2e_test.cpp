@@ -120,8 +120,7 @@ TEST_F(CheckTest, EachLineAsTheReaderTakesIt) {
       {"toolt = 2.0", "sets toolt to 2"},
       {"toolt = 1.5 mm", "sets toolt to 1|flag: the number \"1.5\" is stored as 1" + kToolTypeKept +
                              "|flag: the value \"1.5 mm\" has \"mm\" after the number, which is not read"},
-      {"dxd = 0.05 ; feeds",
-       "sets ds to 0.05|flag: \"ds\" is found inside a comment, not at the start of the line"},
+      {"dxd = 0.05 ; feeds", "sets ds to 0.05|flag: \"ds\" is found inside a comment, not at the start of the line"},
       {"ods = 2", "sets ds to 2|flag: \"ds\" is found inside the word \"ods\""},
       {"dss = 2", "sets ds to 2|flag: \"ds\" is found inside the word \"dss\""},
       {"stock ds = 2", "sets ds to 2|flag: \"ds\" is not at the start of the line"},
@@ -162,9 +161,11 @@ TEST_F(CheckTest, TheBlockAndTheFileAsTheReaderReadsThem) {
        "line 4: closes the data block\nline 5: after the data block: not read\n"},
       {"\r\nSTARTOFDATA\r\nds = 2\r\nENDOFDATA\r\n",
        "line 1: free text\nline 2: opens the data block\nline 3: sets ds to 2\nline 4: closes the data block\n"},
-      {"STARTOFDATA\nds = 2\n\x1A" "ds = 5\n",
+      {"STARTOFDATA\nds = 2\n\x1A"
+       "ds = 5\n",
        "line 1: opens the data block\nline 2: sets ds to 2\nline 3: Ctrl-Z ends the file here\n"},
-      {"STARTOFDATA\nds = 2\x1A" "5\nwt = 1\n",  // in the middle of a line
+      {"STARTOFDATA\nds = 2\x1A"
+       "5\nwt = 1\n",  // in the middle of a line
        "line 1: opens the data block\nline 2: sets ds to 2\nline 2: Ctrl-Z ends the file here\n"},
       {"STARTOFDATA\nENDOFDATA\nds = 2\x1A",  // after the block too
        "line 1: opens the data block\nline 2: closes the data block\nline 3: after the data block: not read\n"
@@ -247,7 +248,8 @@ TEST_F(CheckTest, AJobFileThatCannotBeOpenedIsTheVerdict) {
       if (std::string(args) == "--check OGIVE.DAT" && std::string(c.make) == "mkdir OGIVE.DAT") continue;
       const ProgramRun r = run_built_program(dir.path(), "ogive", args);
       EXPECT_EQ(r.status, 1) << c.make << ", " << args;
-      EXPECT_EQ(r.out, std::string("verdict: OGIVE.DAT cannot be opened: ") + c.reason + "\n") << c.make << ", " << args;
+      EXPECT_EQ(r.out, std::string("verdict: OGIVE.DAT cannot be opened: ") + c.reason + "\n")
+          << c.make << ", " << args;
       EXPECT_EQ(r.err, "") << c.make << ", " << args;
       EXPECT_FALSE(file_exists("OGIVE.OUT")) << c.make << ", " << args;
     }
@@ -275,8 +277,8 @@ TEST_F(CheckTest, AReportThatCannotBeWrittenIsFlagged) {
     const std::string before = shell_output("ls -ld --full-time job job/*; cat job/OGIVE.OUT 2>&1");
     const ProgramRun r = run_built_program(dir.path(), "ogive", "--check job");
     EXPECT_EQ(r.status, 1) << c.make;
-    EXPECT_EQ(r.out, kExampleFindings + kExampleVerdict.substr(0, kExampleVerdict.rfind("verdict:")) + "flag: " +
-                         c.flag + "\nverdict: the job runs\n")
+    EXPECT_EQ(r.out, kExampleFindings + kExampleVerdict.substr(0, kExampleVerdict.rfind("verdict:")) +
+                         "flag: " + c.flag + "\nverdict: the job runs\n")
         << c.make;
     EXPECT_EQ(r.err, "") << c.make;
     EXPECT_EQ(shell_output("ls -ld --full-time job job/*; cat job/OGIVE.OUT 2>&1"), before) << c.make;

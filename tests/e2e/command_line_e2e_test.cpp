@@ -115,11 +115,15 @@ TEST_F(CommandLineTest, AFolderOrItsJobFileRunsTheJobThere) {
     const char* args;
     const char* where;
   } cases[] = {
-      {"", "."},           {".", "."},
-      {"OGIVE.DAT", "."},  {"job", "job"},
-      {"job/", "job"},     {"job/OGIVE.DAT", "job"},
+      {"", "."},
+      {".", "."},
+      {"OGIVE.DAT", "."},
+      {"job", "job"},
+      {"job/", "job"},
+      {"job/OGIVE.DAT", "job"},
       {"./job//OGIVE.DAT", "job"},
-      {"-- -odd", "-odd"}, {"-- -odd/OGIVE.DAT", "-odd"},
+      {"-- -odd", "-odd"},
+      {"-- -odd/OGIVE.DAT", "-odd"},
       {"--message-box job", "job"},
   };
   for (const auto& c : cases) {

@@ -43,7 +43,7 @@ const std::string kLongJob = job_file("1.0", "1", "0.1", "0.0001", "0.75", "1.0"
 // ogive) in dir: shell_first runs before it in the same bash, redirections
 // follow it.
 ProgramRun run_in(const std::string& dir, const std::string& program, const std::string& shell_first = "",
-               const std::string& redirections = "") {
+                  const std::string& redirections = "") {
   const std::string args = program == kScript ? "input.script events.log " : "";
   return run_built_program(dir, program, args + redirections, shell_first);
 }
@@ -174,9 +174,9 @@ TEST_F(FilesTest, AReportThatCannotBeCreatedSaysWhy) {
     const char* make;
     const char* err;
   } cases[] = {
-      {"ln OGIVE.DAT OGIVE.OUT", "ogive: OGIVE.OUT is the same file as OGIVE.DAT\n"},  // a second name of the job
+      {"ln OGIVE.DAT OGIVE.OUT", "ogive: OGIVE.OUT is the same file as OGIVE.DAT\n"},     // a second name of the job
       {"ln -s OGIVE.DAT OGIVE.OUT", "ogive: OGIVE.OUT is the same file as OGIVE.DAT\n"},  // the report points at it
-      {"mv OGIVE.DAT OGIVE.OUT && ln -s OGIVE.OUT OGIVE.DAT",  // and the other way round
+      {"mv OGIVE.DAT OGIVE.OUT && ln -s OGIVE.OUT OGIVE.DAT",                             // and the other way round
        "ogive: OGIVE.OUT is the same file as OGIVE.DAT\n"},
       {"mkdir OGIVE.OUT", "ogive: OGIVE.OUT: Is a directory\n"},
       {"echo old > OGIVE.OUT && chmod 444 OGIVE.OUT", "ogive: OGIVE.OUT: Permission denied\n"},

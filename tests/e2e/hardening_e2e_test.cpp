@@ -93,13 +93,11 @@ TEST_F(HardeningTest, ExtremeButFiniteJobsRunToTheirEnd) {
     std::string header_line;  // one line the report must hold
     std::string last_row;
   } cases[] = {
-      {"lengths near the largest single-precision value",
-       job_file("3e38", "1", "1e38", "1e37", "2e38", "1e38"), 11,
+      {"lengths near the largest single-precision value", job_file("3e38", "1", "1e38", "1e37", "2e38", "1e38"), 11,
        "stock diameter = 300000000549775600000000000000000000000.000\r\n",
        "  11   99999996802856920000000000000000000000.000   199999993605713800000000000000000000000.000   "
        "50000003472030860000000000000000000000.000"},
-      {"lengths near the smallest subnormal value",
-       job_file("1e-44", "0", "1e-45", "1e-45", "1e-44", "1e-44"), 8,
+      {"lengths near the smallest subnormal value", job_file("1e-44", "0", "1e-45", "1e-45", "1e-44", "1e-44"), 8,
        "ogive caliber = 1.000\r\n", "   8   0.000   0.000   0.000"},
       {"negative stock, tool and ogive diameters", job_file("-1", "1", "-0.1", "0.1", "-0.75", "1"), 10,
        "tool width = -0.100\r\n", "  10   0.900   5.332   -3.166"},

@@ -95,8 +95,8 @@ TEST_F(JobCheckRunTest, StepThatMovesEveryPositionRunsToTheEnd) {
 // L^2/|R| - |R| = 2^128 - 2^104, the largest single-precision value, at the
 // tip, and passes it about 0.29 of the way to the base.
 TEST_F(JobCheckRunTest, JobsAtTheEdgeOfTheSinglePrecisionRange) {
-  const std::string length = "8.307674973655724e+34";  // 2^116
-  const std::string base = "-4.056481920730334e+31";  // -2^105
+  const std::string length = "8.307674973655724e+34";   // 2^116
+  const std::string base = "-4.056481920730334e+31";    // -2^105
   const std::string beyond = "1.6615349947311448e+35";  // 2^117: one pass
   const std::string header =
       report_header(true, "1.000", "0.100", "166153499473114500000000000000000000.000",
@@ -115,8 +115,7 @@ TEST_F(JobCheckRunTest, JobsAtTheEdgeOfTheSinglePrecisionRange) {
       // The nose stands beyond the end face: d 0 and doc the stock radius.
       {"one pass, the round nose off the part", job_file("1", "0", "0.1", beyond, base, length),
        report_header(false, "1.000", "0.100", "166153499473114500000000000000000000.000",
-                     "-40564819207303340000000000000000.000", "83076749736557240000000000000000000.000",
-                     "-2048.000") +
+                     "-40564819207303340000000000000000.000", "83076749736557240000000000000000000.000", "-2048.000") +
            "   1   0.000   0.000   0.500\n",
        false},
       {"the second pass halfway to the base", job_file("1", "1", "0.1", "4.153837486827862e+34", base, length),

@@ -153,9 +153,9 @@ TEST_F(ProgramTest, LeftClickShowsTheCoordinatesAtRowTwoColumnSixty) {
 }
 
 TEST_F(ProgramTest, RightButtonTogglesTheMenuOverAnUnchangedPicture) {
-  const ProgramRun r =
-      run(kExampleJob, "snap shown.png\n" + script_click(400, 300, 2) + "snap hidden.png\n" + script_click(400, 300, 2) +
-                           "snap again.png\n" + script_click(300, 300, 4) + "snap middle.png\nkey 27\n");
+  const ProgramRun r = run(kExampleJob, "snap shown.png\n" + script_click(400, 300, 2) + "snap hidden.png\n" +
+                                            script_click(400, 300, 2) + "snap again.png\n" + script_click(300, 300, 4) +
+                                            "snap middle.png\nkey 27\n");
   EXPECT_EQ(r.status, 0);
   const RgbImage shown = load_snapshot("shown.png");
   const RgbImage hidden = load_snapshot("hidden.png");
@@ -194,10 +194,19 @@ TEST_F(ProgramTest, MenuClicksOnTheBoxsLastColumnAndRowAndJustOutside) {
     int x, y;
     Outcome outcome;
   } clicks[] = {
-      {160, 5, kExits},    {160, 20, kHides},    {160, 40, kRedraws},  {159, 47, kRedraws},
-      {160, 47, kRedraws}, {160, 48, kHidesThenReadsOut},              {0, 48, kHidesThenReadsOut},
-      {161, 5, kReadsOut}, {161, 20, kReadsOut}, {161, 40, kReadsOut}, {161, 48, kReadsOut},
-      {0, 49, kReadsOut},  {160, 49, kReadsOut},
+      {160, 5, kExits},
+      {160, 20, kHides},
+      {160, 40, kRedraws},
+      {159, 47, kRedraws},
+      {160, 47, kRedraws},
+      {160, 48, kHidesThenReadsOut},
+      {0, 48, kHidesThenReadsOut},
+      {161, 5, kReadsOut},
+      {161, 20, kReadsOut},
+      {161, 40, kReadsOut},
+      {161, 48, kReadsOut},
+      {0, 49, kReadsOut},
+      {160, 49, kReadsOut},
   };
   const struct {
     const char* name;
@@ -209,8 +218,8 @@ TEST_F(ProgramTest, MenuClicksOnTheBoxsLastColumnAndRowAndJustOutside) {
   };
   for (const auto& job : jobs) {
     SCOPED_TRACE(job.name);
-    const std::string job_text = job_file(std::to_string(job.ds), "1", std::to_string(job.wt), "0.1", "0.75",
-                                          std::to_string(job.oglength));
+    const std::string job_text =
+        job_file(std::to_string(job.ds), "1", std::to_string(job.wt), "0.1", "0.75", std::to_string(job.oglength));
     // The pictures with the menu shown and hidden, and the report of one drawing.
     ASSERT_EQ(run(job_text, "snap shown.png\n" + script_click(400, 300, 2) + "snap hidden.png\n").status, 0);
     const RgbImage shown = load_snapshot("shown.png");
@@ -231,8 +240,12 @@ TEST_F(ProgramTest, MenuClicksOnTheBoxsLastColumnAndRowAndJustOutside) {
       const RgbImage after = load_snapshot("after.png");
       const std::string readout = readout_text(c.x, c.y, job.ds, job.wt, job.oglength);
       switch (c.outcome) {
-        case kHides: EXPECT_EQ(after.rgb, hidden.rgb); break;
-        case kRedraws: EXPECT_EQ(after.rgb, shown.rgb); break;
+        case kHides:
+          EXPECT_EQ(after.rgb, hidden.rgb);
+          break;
+        case kRedraws:
+          EXPECT_EQ(after.rgb, shown.rgb);
+          break;
         case kHidesThenReadsOut:
           EXPECT_TRUE(same_outside_readout(after, hidden));
           expect_readout_cells(after, {readout});
@@ -241,7 +254,8 @@ TEST_F(ProgramTest, MenuClicksOnTheBoxsLastColumnAndRowAndJustOutside) {
           EXPECT_TRUE(same_outside_readout(after, shown));
           expect_readout_cells(after, {readout});
           break;
-        case kExits: break;
+        case kExits:
+          break;
       }
     }
   }
@@ -276,8 +290,7 @@ TEST_F(ProgramTest, RootOfANegativeNumberIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "sqrt: DOMAIN error\r\n");
   EXPECT_EQ(r.out, kDataWritten);
-  EXPECT_NE(report().find("\r\n   1   0.000   0.000   0.500\r\n   2   0.100   0.510   0.245\r\n"),
-            std::string::npos);
+  EXPECT_NE(report().find("\r\n   1   0.000   0.000   0.500\r\n   2   0.100   0.510   0.245\r\n"), std::string::npos);
 }
 
 TEST_F(ProgramTest, HeadlessProgramWithoutInputEndsAtItsFirstWait) {
@@ -303,8 +316,8 @@ TEST_F(ProgramTest, ASnapshotThatCannotBeWrittenEndsWithStatusTwoAfterTheExitPat
     std::remove("after.png");
     // The snapshot on line 3; the run goes on to the next snapshot and the
     // exit path, and the report is complete.
-    const ProgramRun r = run(kExampleJob, "move 400 300\n# then a snapshot\nsnap " + std::string(snap.file) +
-                                              "\n" + script_click(400, 200, 2) + "snap after.png\nkey 27\n");
+    const ProgramRun r = run(kExampleJob, "move 400 300\n# then a snapshot\nsnap " + std::string(snap.file) + "\n" +
+                                              script_click(400, 200, 2) + "snap after.png\nkey 27\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, kDataWritten);
     EXPECT_EQ(r.err, "ogive-script: input.script:3: cannot write the snapshot " + std::string(snap.file) + ": " +

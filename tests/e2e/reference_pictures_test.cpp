@@ -5,8 +5,8 @@
 // folder (tests/README.md says how to refresh the pictures).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -95,8 +95,7 @@ TEST_P(ReferencePicture, MatchesTheSnapshotPixelForPixel) {
     FAIL() << "no reference picture " << expected_path << "; the snapshot is " << out << ".actual.png (run with "
            << kRefreshVariable << "=1 to make one, then look at it)";
   }
-  std::filesystem::copy_file(expected_path, out + ".expected.png",
-                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(expected_path, out + ".expected.png", std::filesystem::copy_options::overwrite_existing);
   write_difference(out + ".difference.png", expected, actual);
   long differing = 0;
   int first_x = -1, first_y = -1;

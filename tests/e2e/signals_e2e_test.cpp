@@ -45,8 +45,7 @@ struct Signal {
   const char* name;
   int number;
 };
-const Signal kEndSignals[] = {
-    {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}, {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}};
+const Signal kEndSignals[] = {{"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}, {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}};
 
 class SignalTest : public ::testing::Test {
  protected:
@@ -98,7 +97,10 @@ struct Terminal {
 };
 const Terminal kTerminals[] = {
     {"plain terminal", kPlainTerminal, "", {}},
-    {"xterm", {"TERM=xterm-256color"}, "\x1b[?1006h", {"\x1b[?1049l", "\x1b[?25h", "\x1b[?1006l\x1b[?1002l\x1b[?1000l"}},
+    {"xterm",
+     {"TERM=xterm-256color"},
+     "\x1b[?1006h",
+     {"\x1b[?1049l", "\x1b[?25h", "\x1b[?1006l\x1b[?1002l\x1b[?1000l"}},
 };
 
 void answer_as_text_terminal(PtyProgram& run) {
@@ -153,9 +155,9 @@ TEST_F(SignalTest, DuringALongDrawingEachEndsTheRunAtItsFirstWaitOrAtOnceWhenRep
 // exit path, but the terminal is given back before the signal ends the run.
 TEST_F(SignalTest, OtherDeadlySignalsGiveTheTerminalBackAndStillEndTheRun) {
   const Signal sudden[] = {
-      {"SIGUSR1", SIGUSR1},     {"SIGUSR2", SIGUSR2}, {"SIGALRM", SIGALRM}, {"SIGVTALRM", SIGVTALRM},
-      {"SIGPROF", SIGPROF},     {"SIGSYS", SIGSYS},   {"SIGTRAP", SIGTRAP}, {"SIGXCPU", SIGXCPU},
-      {"SIGPWR", SIGPWR},       {"SIGSTKFLT", SIGSTKFLT},
+      {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2},     {"SIGALRM", SIGALRM}, {"SIGVTALRM", SIGVTALRM},
+      {"SIGPROF", SIGPROF}, {"SIGSYS", SIGSYS},       {"SIGTRAP", SIGTRAP}, {"SIGXCPU", SIGXCPU},
+      {"SIGPWR", SIGPWR},   {"SIGSTKFLT", SIGSTKFLT},
   };
   for (const Terminal& t : kTerminals) {
     for (const Signal& s : sudden) {

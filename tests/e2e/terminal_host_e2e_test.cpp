@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -171,8 +171,7 @@ TEST_F(TerminalHostTest, AnUnreachableWaylandDisplayIsNotTried) {
 }
 
 // The cells that screen pixels x0..x1, y0..y1 (ends included) cover.
-bool within(const std::set<std::pair<int, int>>& cells, const PictureLayout& layout, int x0, int y0, int x1,
-            int y1) {
+bool within(const std::set<std::pair<int, int>>& cells, const PictureLayout& layout, int x0, int y0, int x1, int y1) {
   const auto [c0, r0] = cell_at(layout, x0, y0);
   const auto [c1, r1] = cell_at(layout, x1, y1);
   for (const auto& [col, row] : cells) {
@@ -318,8 +317,7 @@ TEST_F(TerminalHostTest, ASixelTerminalGetsPixels) {
   TerminalSize t{kPixels.cols, kPixels.rows, 8, 16};
   const PictureLayout layout = lay_out_picture(PictureMode::kSixel, t);
   ASSERT_EQ(layout.mode, PictureMode::kSixel);
-  const std::string at =
-      std::to_string(layout.col * 8 + 200 + 1) + ";" + std::to_string(layout.row * 16 + 300 + 1);
+  const std::string at = std::to_string(layout.col * 8 + 200 + 1) + ";" + std::to_string(layout.row * 16 + 300 + 1);
   const size_t mark = run.output().size();
   run.type("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
   ASSERT_TRUE(run.wait_for([&] { return run.output().size() > mark; }, 5000));

@@ -26,9 +26,9 @@ TEST_P(TerminalKeysEndToEnd, OnlyEscEndsTheRun) {
   write_file("OGIVE.DAT", kExampleJob);
   PtyProgram run(dir.path(), kOgive, {GetParam()});
   ASSERT_TRUE(run.wait_sleeping(10000));
-  const char* const keys[] = {"\x1b[A", "\x1b[B", "\x1bOD", "\x1b[1;5C", "\x1b[H", "\x1b[4~", "\x1b[5~",
-                              "\x1b[6~", "\x1b[2~", "\x1b[3~", "\x1bOP", "\x1b[15~", "\x1b[24~", "\x1bx",
-                              "\x1b[[A", "q", "\r", "\x7f", "\x1b[", "\x1b[99~"};
+  const char* const keys[] = {"\x1b[A",  "\x1b[B",  "\x1bOD",  "\x1b[1;5C", "\x1b[H",   "\x1b[4~",  "\x1b[5~",
+                              "\x1b[6~", "\x1b[2~", "\x1b[3~", "\x1bOP",    "\x1b[15~", "\x1b[24~", "\x1bx",
+                              "\x1b[[A", "q",       "\r",      "\x7f",      "\x1b[",    "\x1b[99~"};
   for (const char* key : keys) {
     run.type(key);
     run.pump(80);  // longer than the Esc timeout: a partial key is dropped

@@ -9,9 +9,9 @@
 struct RgbImage {
   int width = 0;
   int height = 0;
-  int bit_depth = 0;   // as stored in the file
-  int colour_type = 0;  // as stored: 3 is a palette image
-  std::vector<uint8_t> rgb;  // width * height * 3 bytes, row after row
+  int bit_depth = 0;                 // as stored in the file
+  int colour_type = 0;               // as stored: 3 is a palette image
+  std::vector<uint8_t> rgb;          // width * height * 3 bytes, row after row
   uint32_t at(int x, int y) const {  // 0xRRGGBB
     const size_t i = (static_cast<size_t>(y) * width + x) * 3;
     return (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];

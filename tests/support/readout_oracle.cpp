@@ -19,9 +19,8 @@ std::string readout_text(int px, int py, float ds, float wt, float oglength) {
 
 uint32_t standard_rgb(int index) {
   static const int kLevels[16][3] = {
-      {0, 0, 0},    {0, 37, 63},  {0, 63, 42},  {0, 48, 48},  {63, 37, 0},  {63, 0, 37},
-      {54, 47, 0},  {50, 50, 50}, {32, 32, 32}, {11, 28, 63}, {21, 63, 21}, {21, 63, 63},
-      {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+      {0, 0, 0},    {0, 37, 63},  {0, 63, 42},  {0, 48, 48},  {63, 37, 0},  {63, 0, 37},  {54, 47, 0},  {50, 50, 50},
+      {32, 32, 32}, {11, 28, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
   };
   uint32_t rgb = 0;
   for (int c = 0; c < 3; c++) {
@@ -41,8 +40,7 @@ void expect_readout_cells(const RgbImage& shot, const std::vector<std::string>& 
   }
   for (int y = 16; y < 32; y++) {
     for (int x = 59 * 8; x < (59 + columns) * 8; x++) {
-      ASSERT_EQ(shot.at(x, y), standard_rgb(vga_pixels()[y * 640 + x]))
-          << readouts.back() << " at " << x << "," << y;
+      ASSERT_EQ(shot.at(x, y), standard_rgb(vga_pixels()[y * 640 + x])) << readouts.back() << " at " << x << "," << y;
     }
   }
 }

@@ -3,8 +3,8 @@
 std::string report_header(bool flat_tool, const std::string& ds, const std::string& wt, const std::string& dxd,
                           const std::string& ogdiam, const std::string& oglength, const std::string& caliber) {
   return "stock diameter = " + ds + "\n" + (flat_tool ? "tool width = " : "tool diameter = ") + wt + "\n" +
-         "axial cutting increment = " + dxd + "\n" + "ogive diameter = " + ogdiam + "\n" + "ogive length = " +
-         oglength + "\n" + "ogive caliber = " + caliber + "\n" +
+         "axial cutting increment = " + dxd + "\n" + "ogive diameter = " + ogdiam + "\n" +
+         "ogive length = " + oglength + "\n" + "ogive caliber = " + caliber + "\n" +
          "\n"
          "start with left side of tool against end of stock\n"
          "\n"

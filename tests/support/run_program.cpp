@@ -57,9 +57,8 @@ void keep_results(InProcessRun* run) {
 
 ProgramRun run_built_program(const std::string& dir, const std::string& program, const std::string& args,
                              const std::string& shell_first) {
-  const std::string run_it = "exec env -u DISPLAY -u WAYLAND_DISPLAY timeout " +
-                             std::to_string(kRunTimeLimitSeconds) + " " +
-                             shell_quoted(OGIVE_BINARY_DIR "/" + program) + " " + args;
+  const std::string run_it = "exec env -u DISPLAY -u WAYLAND_DISPLAY timeout " + std::to_string(kRunTimeLimitSeconds) +
+                             " " + shell_quoted(OGIVE_BINARY_DIR "/" + program) + " " + args;
   // bash, not sh: its ulimit -f counts in 1024-byte blocks.
   const std::string command = "cd " + shell_quoted(dir) + " && bash -c " + shell_quoted(shell_first + run_it) +
                               " </dev/null >stdout.bin 2>stderr.bin";
@@ -112,6 +111,6 @@ InProcessRun run_in_process(const std::string& script) {
 }
 
 std::string script_click(int x, int y, int mask) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress " + std::to_string(mask) +
-         "\nrelease " + std::to_string(mask) + "\n";
+  return "move " + std::to_string(x) + " " + std::to_string(y) + "\npress " + std::to_string(mask) + "\nrelease " +
+         std::to_string(mask) + "\n";
 }

@@ -54,10 +54,10 @@ void set_job_params(float ds, int16_t toolt, float wt, float dxd, float ogdiam, 
   job_params.stock_radius = static_cast<float>(static_cast<long double>(ds) * 0.5L);
 }
 
-std::string job_file(const std::string& ds, const std::string& toolt, const std::string& wt,
-                     const std::string& dxd, const std::string& ogdiam, const std::string& oglength) {
-  return "STARTOFDATA\nds = " + ds + "\ntoolt = " + toolt + "\nwt = " + wt + "\ndxd = " + dxd +
-         "\nogdiam = " + ogdiam + "\noglength = " + oglength + "\nENDOFDATA\n";
+std::string job_file(const std::string& ds, const std::string& toolt, const std::string& wt, const std::string& dxd,
+                     const std::string& ogdiam, const std::string& oglength) {
+  return "STARTOFDATA\nds = " + ds + "\ntoolt = " + toolt + "\nwt = " + wt + "\ndxd = " + dxd + "\nogdiam = " + ogdiam +
+         "\noglength = " + oglength + "\nENDOFDATA\n";
 }
 
 std::string dos_lines(const std::string& text) {

@@ -30,8 +30,8 @@ void write_file(const std::string& path, const std::string& contents);
 bool file_exists(const std::string& path);
 
 // A job file with these values, as a user would write it.
-std::string job_file(const std::string& ds, const std::string& toolt, const std::string& wt,
-                     const std::string& dxd, const std::string& ogdiam, const std::string& oglength);
+std::string job_file(const std::string& ds, const std::string& toolt, const std::string& wt, const std::string& dxd,
+                     const std::string& ogdiam, const std::string& oglength);
 
 // Fills job_params with these six values and the two the program derives
 // from them (the caliber as the driver stores it, the stock radius as

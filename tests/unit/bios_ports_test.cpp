@@ -12,8 +12,7 @@
 
 namespace {
 
-BiosRegisters video(uint8_t service, uint8_t al = 0, uint16_t bx = 0, uint16_t cx = 0,
-                    uint16_t dx = 0) {
+BiosRegisters video(uint8_t service, uint8_t al = 0, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
   return bios_video_interrupt({static_cast<uint16_t>(service << 8 | al), bx, cx, dx});
 }
 

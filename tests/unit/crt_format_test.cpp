@@ -234,17 +234,25 @@ TEST(CrtFormat, ReportRowLaysOutItsColumns) {
 // read exactly as the format would have them, whatever the value and
 // however small the buffer.
 TEST(CrtFormat, FixedAndIntegerFieldsAgreeWithTheFormat) {
-  std::vector<double> values = {0.0,     -0.0,    0.0625,  -0.0625, 1.0005,  9.9995,  0.9995,  -0.0004,
-                                2.5e-4,  5e-4,    -0.027,  1e9,     -1e9,    999999999.9995, 4.29e5,
-                                1e8,     123456789.5, 1e20, 1e300, -1e300, 5e-324, kInf, -kInf, kNaN};
+  std::vector<double> values = {0.0,         -0.0, 0.0625, -0.0625, 1.0005, 9.9995,         0.9995, -0.0004,
+                                2.5e-4,      5e-4, -0.027, 1e9,     -1e9,   999999999.9995, 4.29e5, 1e8,
+                                123456789.5, 1e20, 1e300,  -1e300,  5e-324, kInf,           -kInf,  kNaN};
   std::mt19937_64 random(20261222);
   for (int k = 0; k < 100000; ++k) {
     const uint64_t r = random();
     switch (k % 4) {
-      case 0: values.push_back(static_cast<double>(r % 4000000000ULL) / 1000 - 2e6); break;  // three decimals
-      case 1: values.push_back(static_cast<double>(r % 20000) / 10000 + 0.00005); break;     // beside halves
-      case 2: values.push_back(std::ldexp(static_cast<double>(r >> 11), static_cast<int>(random() % 100) - 80)); break;
-      default: values.push_back(static_cast<float>(static_cast<double>(r % 100000000) * 1e-8)); break;
+      case 0:
+        values.push_back(static_cast<double>(r % 4000000000ULL) / 1000 - 2e6);
+        break;  // three decimals
+      case 1:
+        values.push_back(static_cast<double>(r % 20000) / 10000 + 0.00005);
+        break;  // beside halves
+      case 2:
+        values.push_back(std::ldexp(static_cast<double>(r >> 11), static_cast<int>(random() % 100) - 80));
+        break;
+      default:
+        values.push_back(static_cast<float>(static_cast<double>(r % 100000000) * 1e-8));
+        break;
     }
   }
   char expected[512];
@@ -293,7 +301,9 @@ TEST(CrtFormat, ReadoutOfTwoCoordinates) {
   const struct {
     double x, y;
     const char* text;
-  } cases[] = {{-1.5, 0.25, "-1.500,+0.250"}, {-12.34, 3, "-12.340,+3.000"}, {-0.0, 0.0, "+0.000,+0.000"},
+  } cases[] = {{-1.5, 0.25, "-1.500,+0.250"},
+               {-12.34, 3, "-12.340,+3.000"},
+               {-0.0, 0.0, "+0.000,+0.000"},
                {-0.0004, 1e4, "-0.000,+10000.000"}};
   for (const auto& c : cases) {
     char buf[80];

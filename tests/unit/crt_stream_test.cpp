@@ -56,9 +56,15 @@ TEST_F(CrtStream, ReadingFollowsTextModeRules) {
       {"CR LF and LF end lines", "a\r\nb\nc", {"a\n", "b\n", "c"}},
       {"a lone CR stays", "a\rb\r\r\n", {"a\rb\r\n"}},
       {"CR at the end of the file", "a\r", {"a\r"}},
-      {"Ctrl-Z ends the file", "ab\x1a" "cd\n", {"ab"}},
+      {"Ctrl-Z ends the file",
+       "ab\x1a"
+       "cd\n",
+       {"ab"}},
       {"CR before Ctrl-Z stays", "a\r\x1a\n", {"a\r"}},
-      {"Ctrl-Z at the start", "\x1a" "abc\n", {}},
+      {"Ctrl-Z at the start",
+       "\x1a"
+       "abc\n",
+       {}},
       {"empty file", "", {}},
       {"CR LF split over two blocks", block_minus_one + "\r\ny\n", {block_minus_one + "\n", "y\n"}},
       {"lone CR at the end of a block", block_minus_one + "\rz\n", {block_minus_one + "\rz\n"}},
@@ -87,7 +93,9 @@ TEST_F(CrtStream, NulBytesAreOrdinaryCharacters) {
 }
 
 TEST_F(CrtStream, NothingIsReadAfterCtrlZ) {
-  write_bytes("in.txt", "a\n\x1a" "b\n");
+  write_bytes("in.txt",
+              "a\n\x1a"
+              "b\n");
   TextStream* s = crt_fopen(path("in.txt").c_str(), "rt");
   ASSERT_NE(s, nullptr);
   char buf[16];
@@ -205,7 +213,8 @@ TEST_F(CrtStream, ClosedOrWrongWayStreamsAreRefused) {
 
 TEST(CrtPrintf, StandardOutputIsATextModeConsole) {
   int count = 0;
-  std::string shown = capture_output({STDOUT_FILENO}, [&] { count = crt_printf("data written to: %s\n", "OGIVE.OUT"); });
+  std::string shown =
+      capture_output({STDOUT_FILENO}, [&] { count = crt_printf("data written to: %s\n", "OGIVE.OUT"); });
   EXPECT_EQ(shown, "data written to: OGIVE.OUT\r\n");
   EXPECT_EQ(count, 27);
 

@@ -56,7 +56,7 @@ class SignalHandlersKept {
 
  private:
   static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  struct sigaction kept_[std::size(kSignals)] {};
+  struct sigaction kept_[std::size(kSignals)]{};
 };
 
 double cpu_seconds() {

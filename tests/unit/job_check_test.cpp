@@ -50,15 +50,21 @@ TEST(JobCheck, RefusesJobsThatCannotBeComputed) {
 
 TEST(JobCheck, LetsOddButComputableJobsThrough) {
   const JobParams cases[] = {
-      job(1, 0.1f, 0.1f, 0.75f, 1),       job(1, 0.1f, 1e-6f, 0.75f, 1),  // a million passes
-      job(1, 0.1f, 0.1f, 1.2f, 1),        job(1, 0.1f, 0.1f, 0.75f, -1),  // no passes
-      job(1, 0.1f, 0.1f, 0.75f, 0),       job(-1, -0.1f, 0.1f, -0.75f, 1),
-      job(1, 0, 0.1f, 0.75f, 0),          job(FLT_MAX, 0.1f, FLT_MAX, 0.75f, 1),
+      job(1, 0.1f, 0.1f, 0.75f, 1),
+      job(1, 0.1f, 1e-6f, 0.75f, 1),  // a million passes
+      job(1, 0.1f, 0.1f, 1.2f, 1),
+      job(1, 0.1f, 0.1f, 0.75f, -1),  // no passes
+      job(1, 0.1f, 0.1f, 0.75f, 0),
+      job(-1, -0.1f, 0.1f, -0.75f, 1),
+      job(1, 0, 0.1f, 0.75f, 0),
+      job(FLT_MAX, 0.1f, FLT_MAX, 0.75f, 1),
       job(1e-30f, 1e-30f, 1e-31f, 1e-30f, 1e-30f),
       // No stock: the width-bound fitting frames the window by the tool
       // and the ogive (x from -1.1 to 0.11).
-      job(0, 0.1f, 0.1f, 0.75f, 1),       job(-0.0f, 0.1f, 0.1f, 0.75f, 1),
-      job(0, 0, 0.1f, 0.75f, 1),          job(0, 0.1f, 0.1f, 0.75f, 0),
+      job(0, 0.1f, 0.1f, 0.75f, 1),
+      job(-0.0f, 0.1f, 0.1f, 0.75f, 1),
+      job(0, 0, 0.1f, 0.75f, 1),
+      job(0, 0.1f, 0.1f, 0.75f, 0),
   };
   for (const JobParams& j : cases) {
     EXPECT_EQ(job_check_failure(j), nullptr) << j.ds << " " << j.wt << " " << j.dxd << " " << j.oglength;
@@ -69,8 +75,7 @@ TEST(JobCheck, StepOfHalfTheSpacingIsRefusedWhateverTheLastBit) {
   // The outline runs to -1.1, where the spacing is 2^-23; half of it rounds
   // back to x at every x whose last bit is 0.
   EXPECT_NE(job_check_failure(job(0.1f, 0.1f, std::ldexp(1.0f, -24), 0.75f, 1)), nullptr);
-  EXPECT_EQ(job_check_failure(job(0.1f, 0.1f, std::nextafter(std::ldexp(1.0f, -24), 1.0f), 0.75f, 1)),
-            nullptr);
+  EXPECT_EQ(job_check_failure(job(0.1f, 0.1f, std::nextafter(std::ldexp(1.0f, -24), 1.0f), 0.75f, 1)), nullptr);
 }
 
 // The steps are judged at the farthest position a loop reaches, the

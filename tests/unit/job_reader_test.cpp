@@ -47,12 +47,12 @@ TEST_F(JobReaderTest, ValueLinesStoreTheSecondToken) {
     const char* line;
     float ds;
   } cases[] = {
-      {"ds = 1.5", 1.5f},   {"ds=1.5 ; c", 1.5f},  {"ds\t= 1.5", 0.0f},  // the value token begins with "="
-      {"ds\t1.5=", 1.5f},   {"ds =\t1.5", 1.5f},   {"ds =", 0.0f},
-      {"ds 1.5", 0.0f},     {"DS = 1.5", 0.0f},    {"  ds = 2.5  ", 2.5f},
-      {"ds = 1.5e0", 1.5f}, {"ds = 15d-1", 1.5f},  {"ds = +1.5", 1.5f},
-      {"ds = 1,5", 1.0f},   {"ds = .5", 0.5f},     {"ds = .e5", 0.0f},
-      {"ds = 2e", 2.0f},    {"ds = -3", -3.0f},    {"dxd = 0.05 ; feeds", 0.05f},  // "ds" in the comment wins
+      {"ds = 1.5", 1.5f},   {"ds=1.5 ; c", 1.5f}, {"ds\t= 1.5", 0.0f},  // the value token begins with "="
+      {"ds\t1.5=", 1.5f},   {"ds =\t1.5", 1.5f},  {"ds =", 0.0f},
+      {"ds 1.5", 0.0f},     {"DS = 1.5", 0.0f},   {"  ds = 2.5  ", 2.5f},
+      {"ds = 1.5e0", 1.5f}, {"ds = 15d-1", 1.5f}, {"ds = +1.5", 1.5f},
+      {"ds = 1,5", 1.0f},   {"ds = .5", 0.5f},    {"ds = .e5", 0.0f},
+      {"ds = 2e", 2.0f},    {"ds = -3", -3.0f},   {"dxd = 0.05 ; feeds", 0.05f},  // "ds" in the comment wins
       {"  ; ds = 9", 0.0f},                                                       // an indented comment
   };
   for (const auto& c : cases) {
@@ -71,9 +71,8 @@ TEST_F(JobReaderTest, ToolTypeKeepsTheLow16Bits) {
   const struct {
     const char* line;
     int16_t toolt;
-  } cases[] = {{"toolt = 1", 1},      {"toolt = flat", 0}, {"toolt = 65536", 0},
-               {"toolt = -1", -1},    {"toolt = 1.5", 1},  {"toolt = 32768", -32768},
-               {"toolt =\t\t7", 7},   {"toolt = ", 0}};
+  } cases[] = {{"toolt = 1", 1},   {"toolt = flat", 0},       {"toolt = 65536", 0}, {"toolt = -1", -1},
+               {"toolt = 1.5", 1}, {"toolt = 32768", -32768}, {"toolt =\t\t7", 7},  {"toolt = ", 0}};
   for (const auto& c : cases) {
     job_params.toolt = 99;
     ASSERT_EQ(read(data_block(std::string(c.line) + "\n")), 0);
@@ -95,7 +94,9 @@ TEST_F(JobReaderTest, BlockRules) {
       {"; here STARTOFDATA\nds = 3\nx ENDOFDATA x\nds = 4\n", 3},  // markers anywhere in a line
       {"STARTOFDATA\nds = 1\nds = 2\nENDOFDATA\n", 2},             // the last line wins
       {"STARTOFDATA\r\nds = 2\r\nENDOFDATA\r\n", 2},               // CR LF reads the same
-      {"STARTOFDATA\nds = 2\n\x1A" "ds = 5\n", 2},                 // Ctrl-Z ends the file
+      {"STARTOFDATA\nds = 2\n\x1A"
+       "ds = 5\n",
+       2},  // Ctrl-Z ends the file
   };
   for (const auto& c : cases) {
     job_params = JobParams{};
@@ -118,8 +119,8 @@ TEST(TrimLine, StripsWhiteSpaceAtBothEndsOnly) {
   const struct {
     const char* in;
     const char* out;
-  } cases[] = {{"  ds = 1 \t\r\n", "ds = 1"}, {"\v\f x y \f", "x y"}, {" \t\r\n", ""},
-               {"", ""},                      {"\xA0x\xA0", "\xA0x\xA0"}};
+  } cases[] = {
+      {"  ds = 1 \t\r\n", "ds = 1"}, {"\v\f x y \f", "x y"}, {" \t\r\n", ""}, {"", ""}, {"\xA0x\xA0", "\xA0x\xA0"}};
   for (const auto& c : cases) {
     char line[32];
     std::strcpy(line, c.in);

@@ -82,8 +82,8 @@ TEST_F(OverlayMenuTest, TheBoxHoldsItsLastColumnAndRowInEveryOrientation) {
     int x, y;
     bool on;
   } pixels[] = {
-      {0, 0, true},     {160, 0, true},    {0, 48, true},     {160, 48, true},  {80, 24, true},
-      {161, 0, false},  {161, 48, false},  {0, 49, false},    {160, 49, false}, {161, 49, false},
+      {0, 0, true},      {160, 0, true},   {0, 48, true},  {160, 48, true},  {80, 24, true},
+      {161, 0, false},   {161, 48, false}, {0, 49, false}, {160, 49, false}, {161, 49, false},
       {640, 480, false}, {-1, 0, false},   {0, -1, false},
   };
   for (const Orientation& o : kOrientations) {

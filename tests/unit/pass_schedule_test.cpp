@@ -62,9 +62,7 @@ class PassScheduleTest : public ::testing::Test {
   ScratchDir dir;
 };
 
-TEST_F(PassScheduleTest, FlatToolExampleGivesTenPasses) {
-  EXPECT_EQ(schedule_rows(kExample), dos_lines(kExampleRows));
-}
+TEST_F(PassScheduleTest, FlatToolExampleGivesTenPasses) { EXPECT_EQ(schedule_rows(kExample), dos_lines(kExampleRows)); }
 
 TEST_F(PassScheduleTest, RoundNoseExampleGivesTenPasses) {
   Job j = kExample;
@@ -86,9 +84,8 @@ TEST_F(PassScheduleTest, ExactStepsReachTheBase) {
   j.wt = 0.125f;
   j.dxd = 0.0625f;
   const std::string rows = schedule_rows(j);
-  const std::string c_column[] = {"0.000", "0.063", "0.125", "0.188", "0.250", "0.313",
-                                  "0.375", "0.438", "0.500", "0.563", "0.625", "0.688",
-                                  "0.750", "0.813", "0.875", "0.938", "1.000"};
+  const std::string c_column[] = {"0.000", "0.063", "0.125", "0.188", "0.250", "0.313", "0.375", "0.438", "0.500",
+                                  "0.563", "0.625", "0.688", "0.750", "0.813", "0.875", "0.938", "1.000"};
   size_t pos = 0;
   int count = 0;
   std::string last;

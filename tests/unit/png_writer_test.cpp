@@ -41,8 +41,8 @@ class PngWriterTest : public ::testing::Test {
 
 TEST_F(PngWriterTest, AFewPixelsComeBackExactly) {
   const TestPalette palette;
-  const Bytes indices{0, 15, 7,  //
-                      1, 8, 14};  // an odd width: the last byte of a row is half used
+  const Bytes indices{0, 15, 7,    //
+                      1, 8,  14};  // an odd width: the last byte of a row is half used
   ASSERT_TRUE(write_png_palette16(path("small.png"), 3, 2, indices.data(), palette.entries));
   RgbImage image;
   ASSERT_TRUE(read_png_rgb(path("small.png"), &image));

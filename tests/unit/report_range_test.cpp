@@ -67,9 +67,8 @@ TEST(ReportRange, RefusesExactlyTheJobsWhoseReportIsNotFinite) {
     const char* reason = report_range_failure(job);
     if (job_check_failure(job) != reason) continue;
     const bool not_finite = holds_a_value_that_is_not_finite(written_report(job));
-    EXPECT_EQ(reason != nullptr, not_finite)
-        << "ds " << job.ds << " toolt " << job.toolt << " wt " << job.wt << " dxd " << job.dxd << " ogdiam "
-        << job.ogdiam << " oglength " << job.oglength;
+    EXPECT_EQ(reason != nullptr, not_finite) << "ds " << job.ds << " toolt " << job.toolt << " wt " << job.wt << " dxd "
+                                             << job.dxd << " ogdiam " << job.ogdiam << " oglength " << job.oglength;
     (reason != nullptr ? refused : accepted)++;
   }
   // Both kinds are well represented.

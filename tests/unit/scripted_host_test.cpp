@@ -194,7 +194,7 @@ TEST_F(ScriptedHostTest, SnapshotShowsTheLastFrameWithSixBitLevelsScaled) {
   ASSERT_TRUE(h);
   std::vector<uint8_t> pixels(640 * 480, 0);
   uint32_t palette[16] = {};
-  palette[1] = 0x002A3F00;  // R 0, G 63, B 42
+  palette[1] = 0x002A3F00;   // R 0, G 63, B 42
   palette[15] = 0x003F0120;  // R 32, G 1, B 63: 32 rounds up to 130
   pixels[0] = 1;
   pixels[641] = 15;
@@ -253,7 +253,8 @@ TEST_F(ScriptedHostTest, ATerminationRequestEndsTheScriptAtOnce) {
   ASSERT_TRUE(h);
   h->poll_pointer(true);
   h->poll_pointer(true);
-  struct sigaction runner_interrupt {}, runner_terminate {};
+  struct sigaction runner_interrupt {
+  }, runner_terminate{};
   sigaction(SIGINT, nullptr, &runner_interrupt);
   sigaction(SIGTERM, nullptr, &runner_terminate);
   host_watch_signals();

@@ -59,10 +59,19 @@ TEST(TerminalKeys, KeySequencesGiveZeroAndTheScanCode) {
       {"F1, Linux console", "\x1b[[A", {0, 0x3B}},
       {"F5, Linux console", "\x1b[[E", {0, 0x3F}},
       {"Alt-q", "\x1bq", {0, 0x10}},
-      {"Alt-A", "\x1b" "A", {0, 0x1E}},
+      {"Alt-A",
+       "\x1b"
+       "A",
+       {0, 0x1E}},
       {"Alt-m", "\x1bm", {0, 0x32}},
-      {"Alt-1", "\x1b" "1", {0, 0x78}},
-      {"Alt-0", "\x1b" "0", {0, 0x81}},
+      {"Alt-1",
+       "\x1b"
+       "1",
+       {0, 0x78}},
+      {"Alt-0",
+       "\x1b"
+       "0",
+       {0, 0x81}},
       {"Alt-Backspace", "\x1b\x7f", {0, 0x0E}},
       {"Enter", "\r", {13}},
       {"Backspace", "\x7f", {8}},
@@ -70,7 +79,10 @@ TEST(TerminalKeys, KeySequencesGiveZeroAndTheScanCode) {
       {"Tab", "\t", {9}},
       {"letters and digits", "aZ9 ~", {'a', 'Z', '9', ' ', '~'}},
       {"Latin-1 in UTF-8", "\xC3\xA9\xC3\xBF", {0xE9, 0xFF}},
-      {"beyond Latin-1 dropped", "\xE2\x82\xAC" "x", {'x'}},
+      {"beyond Latin-1 dropped",
+       "\xE2\x82\xAC"
+       "x",
+       {'x'}},
       {"two keys at once", "\x1b[A\x1b[B", {0, 0x48, 0, 0x50}},
   };
   for (const Case& c : cases) {
@@ -127,14 +139,14 @@ TEST(TerminalKeys, MouseReportsAndAnswersAreReportsNotKeys) {
     std::string report;  // a string's terminator is not part of it
   };
   const Case cases[] = {
-      {"\x1b[<0;10;5M", "\x1b[<0;10;5M"},      // SGR mouse press
-      {"\x1b[<0;10;5m", "\x1b[<0;10;5m"},      // and release
-      {"\x1b[M !!", "\x1b[M !!"},              // the old mouse report: three raw bytes
-      {"\x1b[?64;1;4c", "\x1b[?64;1;4c"},      // device attributes
-      {"\x1b[6;20;10t", "\x1b[6;20;10t"},      // the cell size in pixels
-      {"\x1b[?1016;2$y", "\x1b[?1016;2$y"},    // a mode's state
+      {"\x1b[<0;10;5M", "\x1b[<0;10;5M"},                // SGR mouse press
+      {"\x1b[<0;10;5m", "\x1b[<0;10;5m"},                // and release
+      {"\x1b[M !!", "\x1b[M !!"},                        // the old mouse report: three raw bytes
+      {"\x1b[?64;1;4c", "\x1b[?64;1;4c"},                // device attributes
+      {"\x1b[6;20;10t", "\x1b[6;20;10t"},                // the cell size in pixels
+      {"\x1b[?1016;2$y", "\x1b[?1016;2$y"},              // a mode's state
       {"\x1b[?2;0;1000;1000S", "\x1b[?2;0;1000;1000S"},  // the largest graphic
-      {"\x1b_Gi=31;OK\x1b\\", "\x1b_Gi=31;OK"},   // a graphics protocol answer
+      {"\x1b_Gi=31;OK\x1b\\", "\x1b_Gi=31;OK"},          // a graphics protocol answer
       {"\x1b]11;rgb:0/0/0\x07", "\x1b]11;rgb:0/0/0"},
   };
   for (const Case& c : cases) {

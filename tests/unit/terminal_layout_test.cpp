@@ -56,8 +56,8 @@ TEST(TerminalLayout, ClicksMapToThePixelUnderThem) {
   EXPECT_EQ(terminal_pixel_to_screen(pixels, 160, 0).x, 0);
   EXPECT_EQ(terminal_pixel_to_screen(pixels, 160 + 401, 601).x, 200);
   EXPECT_EQ(terminal_pixel_to_screen(pixels, 160 + 401, 601).y, 300);
-  EXPECT_EQ(terminal_pixel_to_screen(pixels, 0, 0).x, 0);          // left of the picture
-  EXPECT_EQ(terminal_pixel_to_screen(pixels, 1599, 991).x, 640);   // right of it: one beyond
+  EXPECT_EQ(terminal_pixel_to_screen(pixels, 0, 0).x, 0);         // left of the picture
+  EXPECT_EQ(terminal_pixel_to_screen(pixels, 1599, 991).x, 640);  // right of it: one beyond
   EXPECT_EQ(terminal_pixel_to_screen(pixels, 1599, 991).y, 480);
   // A cell gives the pixel at its centre: in 64x24 symbols a cell is 10x20
   // screen pixels.

@@ -16,9 +16,9 @@ BiosRegisters video(uint8_t service, uint8_t al, uint16_t bx, uint16_t cx, uint1
 TEST(TextScreen, ComesBackWithPageCursorAndShape) {
   ScratchDir dir;
   InstalledFakeHost fake;
-  video(0x05, 2, 0, 0, 0);                     // page 2 active
-  video(0x02, 0, 2 << 8, 0, (7 << 8) | 33);    // its cursor at row 7, column 33
-  video(0x01, 0, 0, 0x2000, 0);                // a hidden cursor
+  video(0x05, 2, 0, 0, 0);                   // page 2 active
+  video(0x02, 0, 2 << 8, 0, (7 << 8) | 33);  // its cursor at row 7, column 33
+  video(0x01, 0, 0, 0x2000, 0);              // a hidden cursor
   uint8_t* page2 = bios_text_memory() + 2 * 4096;
   for (int i = 0; i < 4000; i++) page2[i] = static_cast<uint8_t>(i * 7 + 3);
   uint8_t expected[4000];

@@ -80,7 +80,6 @@ std::vector<float> tool_positions(const Ogive& o) {
 
 bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-
 TEST(ToolHeight, AgreesWithEveryPointWorkedOut) {
   ScratchDir dir;
   for (const Ogive& o : kOgives) {

@@ -194,8 +194,7 @@ void expect_symmetric_and_inside(const Box& b) {
 TEST_F(VgaDraw, EllipsesAreSymmetricAndTouchTheirBoxFromInside) {
   for (const Box& b : kEllipseBoxes) {
     for (short mode : {kFigureOutline, kFigureFill}) {
-      SCOPED_TRACE(testing::Message()
-                   << b.x0 << "," << b.y0 << " " << b.x1 << "," << b.y1 << " mode " << mode);
+      SCOPED_TRACE(testing::Message() << b.x0 << "," << b.y0 << " " << b.x1 << "," << b.y1 << " mode " << mode);
       gfx_clear_screen(0);
       gfx_ellipse(mode, b.x1, b.y0, b.x0, b.y1);  // corners in any order
       expect_symmetric_and_inside(b);
@@ -214,8 +213,8 @@ TEST_F(VgaDraw, EllipseOutlineIsTheEdgeOfTheFilledEllipse) {
     int runs = 0;
     for (int x = b.x0 - 1; x <= b.x1 + 1; ++x) {
       if (in_fill(x, y) && !in_fill(x - 1, y)) ++runs;
-      bool edge = in_fill(x, y) && (!in_fill(x - 1, y) || !in_fill(x + 1, y) ||
-                                    !in_fill(x, y - 1) || !in_fill(x, y + 1));
+      bool edge =
+          in_fill(x, y) && (!in_fill(x - 1, y) || !in_fill(x + 1, y) || !in_fill(x, y - 1) || !in_fill(x, y + 1));
       ASSERT_EQ(lit(x, y), edge) << x << "," << y;
     }
     EXPECT_LE(runs, 1) << "row " << y << " has a hole";

@@ -40,9 +40,7 @@ class VgaImage : public ::testing::Test {
     std::copy(original.begin(), original.end(), all.begin() + 4);
     gfx_put_image(0, 0, all.data(), kImageOverwrite);
   }
-  bool screen_restored() const {
-    return std::equal(original.begin(), original.end(), vga_pixels());
-  }
+  bool screen_restored() const { return std::equal(original.begin(), original.end(), vga_pixels()); }
   std::vector<uint8_t> original;
 };
 
@@ -77,9 +75,8 @@ TEST_F(VgaImage, GetScribblePutRestoresExactly) {
     short x0, y0, x1, y1;
   };
   // Inside, across each edge, around the whole screen, and wholly off it.
-  const Case cases[] = {{100, 50, 260, 98}, {-20, 10, 15, 40},  {620, 460, 700, 500},
-                        {5, -30, 40, 3},    {-5, -5, 650, 490}, {700, 10, 720, 20},
-                        {0, 0, 639, 479}};
+  const Case cases[] = {{100, 50, 260, 98}, {-20, 10, 15, 40},  {620, 460, 700, 500}, {5, -30, 40, 3},
+                        {-5, -5, 650, 490}, {700, 10, 720, 20}, {0, 0, 639, 479}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1);
     std::vector<unsigned char> buffer(gfx_image_size(c.x0, c.y0, c.x1, c.y1));
@@ -117,8 +114,7 @@ TEST_F(VgaImage, PutAtAnotherPlaceMovesTheImage) {
   gfx_get_image(10, 10, 19, 14, buffer.data());
   gfx_put_image(635, 300, buffer.data(), kImageOverwrite);  // the right part is cut
   for (int y = 0; y < 5; ++y) {
-    for (int x = 0; x < 5; ++x)
-      EXPECT_EQ(pixel(635 + x, 300 + y), original[(10 + y) * 640 + 10 + x]);
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(pixel(635 + x, 300 + y), original[(10 + y) * 640 + 10 + x]);
   }
   EXPECT_EQ(pixel(634, 300), original[300 * 640 + 634]);
   EXPECT_EQ(pixel(635, 305), original[305 * 640 + 635]);

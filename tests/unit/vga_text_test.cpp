@@ -27,8 +27,7 @@ class VgaText : public ::testing::Test {
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 8; ++x) {
         bool set = kFont8x16[code][y] & (0x80 >> x);
-        ASSERT_EQ(pixel(x0 + x, y0 + y), set ? ink : paper)
-            << "code " << int(code) << " at " << x << "," << y;
+        ASSERT_EQ(pixel(x0 + x, y0 + y), set ? ink : paper) << "code " << int(code) << " at " << x << "," << y;
       }
     }
   }
@@ -142,8 +141,7 @@ TEST(VgaFont, UpperHalfFollowsCp437) {
                         {0xDB, 0x2588}, {0xF8, 0x00B0}, {0xFD, 0x00B2}};
   for (const Case& c : cases) {
     ASSERT_TRUE(glyphs.count(c.unicode)) << c.unicode;
-    EXPECT_TRUE(std::equal(glyphs[c.unicode].begin(), glyphs[c.unicode].end(), kFont8x16[c.cp437]))
-        << int(c.cp437);
+    EXPECT_TRUE(std::equal(glyphs[c.unicode].begin(), glyphs[c.unicode].end(), kFont8x16[c.cp437])) << int(c.cp437);
   }
   for (unsigned char bits : kFont8x16[0xDB]) EXPECT_EQ(bits, 0xFF);  // full block
   for (unsigned char bits : kFont8x16[0x00]) EXPECT_EQ(bits, 0x00);

@@ -145,8 +145,7 @@ TEST_F(VgaWindow, DegenerateWindowIsRefusedAndWindowDrawingDrawsNothing) {
     double x1, y1, x2, y2;
   };
   const Case cases[] = {
-      {1, 0, 1, 5},   {0, 2, 5, 2},   {0, 0, 0, 0},          {-inf, 0, 1, 1},
-      {0, 0, nan, 1}, {0, 0, 1, inf}, {-1e308, 0, 1e308, 1},
+      {1, 0, 1, 5}, {0, 2, 5, 2}, {0, 0, 0, 0}, {-inf, 0, 1, 1}, {0, 0, nan, 1}, {0, 0, 1, inf}, {-1e308, 0, 1e308, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2);

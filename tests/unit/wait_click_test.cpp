@@ -30,8 +30,8 @@ TEST_F(WaitClickTest, CodeIsTheLargestMaskSeenFromPressToRelease) {
     std::initializer_list<unsigned> masks;
     uint16_t code;
   } cases[] = {
-      {{1, 0}, 1},        {{2, 0}, 2},       {{1, 3, 1, 0}, 3},  // right added before release
-      {{1, 2, 0}, 2},     {{4, 0}, 4},       {{1, 5, 0}, 5},     // largest, not the union
+      {{1, 0}, 1},          {{2, 0}, 2}, {{1, 3, 1, 0}, 3},  // right added before release
+      {{1, 2, 0}, 2},       {{4, 0}, 4}, {{1, 5, 0}, 5},     // largest, not the union
       {{0, 0, 1, 1, 0}, 1},
   };
   for (const auto& c : cases) {
