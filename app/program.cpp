@@ -1,9 +1,10 @@
 #include "app/program.h"
 
-#include "app/failure_notice.h"
-#include "app/job_check.h"
+#include "app/job_refusal.h"
 #include "app/report_file.h"
+#include "app/start_up_failure.h"
 #include "base/colour_roles.h"
+#include "base/job_derived.h"
 #include "base/records.h"
 #include "console/beep.h"
 #include "console/text_screen.h"
@@ -94,10 +95,6 @@ int exit_path() {
 
 }  // namespace
 
-float ogive_caliber(float oglength, float ogdiam) {
-  return static_cast<float>(static_cast<long double>(oglength) / ogdiam);
-}
-
 void redraw() {
   draw_scene();
   write_report_header();
@@ -107,27 +104,13 @@ void redraw() {
 
 int run_ogive() {
   save_text_screen();
-  if (read_job_file() != 0) {
-    notify_failure("FAILED TO OPEN DATA FILE: %s", kJobFileName);
-    crt_fcloseall();
-    return 1;
-  }
-  if (const char* reason = job_check_failure(job_params)) {
-    crt_printf("INVALID JOB IN DATA FILE: %s\n", reason);
-    failure_beep();
-    notify_failure("INVALID JOB IN DATA FILE: %s", reason);
-    crt_fcloseall();
-    return 1;
+  if (read_job_file() != 0) return fail_start_up(kJobFileOpenFailure, kJobFileName, FailureTold::kByTheReader);
+  if (const char* reason = job_refusal_reason(job_params)) {
+    return fail_start_up("INVALID JOB IN DATA FILE: %s\n", reason);
   }
   job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
   io_stream = create_report_file(kReportFileName, kJobFileName);
-  if (io_stream == nullptr) {
-    crt_printf("FAILED TO OPEN OUTPUT FILE: %s", kReportFileName);
-    failure_beep();
-    notify_failure("FAILED TO OPEN OUTPUT FILE: %s", kReportFileName);
-    crt_fcloseall();
-    return 1;
-  }
+  if (io_stream == nullptr) return fail_start_up("FAILED TO OPEN OUTPUT FILE: %s", kReportFileName);
   setup_view();
   for (;;) {
     redraw();

@@ -8,10 +8,6 @@ int run_ogive();
 
 // The steps of run_ogive that the benchmarks time on their own.
 
-// The ogive's caliber, length over base diameter, as the driver stores it
-// once the job is read.
-float ogive_caliber(float oglength, float ogdiam);
-
 // One picture and one copy of the pass table: the scene, the report header,
 // the passes (drawn and written), then the menu. The start and every
 // "Redraw" run it.

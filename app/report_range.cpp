@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/program.h"
+#include "base/job_derived.h"
 #include "base/records.h"
 #include "machining/ogive_profile.h"
 #include "machining/pass_positions.h"
@@ -44,13 +44,13 @@ const char* const kRowsNotFinite = "d and doc of a pass are not finite numbers";
 const char* report_range_failure(const JobParams& job) {
   JobParams derived = job;  // the caliber as the driver stores it, the stock radius as the view set-up does
   derived.ogive_caliber = ogive_caliber(job.oglength, job.ogdiam);
-  derived.stock_radius = static_cast<float>(static_cast<long double>(job.ds) * 0.5L);
+  derived.stock_radius = stock_radius_of(job.ds);
   if (!std::isfinite(derived.ogive_caliber)) return kCaliberNotFinite;
 
   const PassPositions positions(job.dxd, job.oglength);
   const OgiveArc arc = ogive_arc(derived);
   const bool flat = job.toolt != 0;
-  const float h = static_cast<float>(static_cast<long double>(job.wt) * 0.5L);
+  const float h = half_tool_width(job.wt);
   const NoseSamples samples = nose_samples(h);
 
   RunEdges runs{positions, -job.oglength, {0, positions.count()}};

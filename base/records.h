@@ -1,9 +1,9 @@
 // The program-wide records: every value that outlives one call of the
 // program's procedures lives here, below every subsystem that uses it.
 //
-// Beside each record: the files that write it and the files that read it.
-// A record has one writer unless two are listed; a write anywhere else is a
-// fault. reset_program_records() puts every record here back as it is when
+// Beside each record: the files that write it, exactly, and the folders
+// whose files read it. A record has one writer unless two are listed; a
+// write anywhere else is a fault. reset_program_records() puts every record here back as it is when
 // the process starts (records.cpp defines and resets them side by side).
 #pragma once
 
@@ -18,13 +18,13 @@ struct TextStream;
 // report file from its creation to the exit path.
 //   written by job/job_reader.cpp (the job file, closed again before it
 //              returns) and app/program.cpp (the report)
-//   read by    machining/schedule_report.cpp
+//   read by    machining/ (the report's header and rows)
 extern TextStream* io_stream;
 
 // Text buffer of the scene labels and the coordinate readout (80 characters,
 // the terminator included).
 //   written by view/scene.cpp (the labels) and app/program.cpp (the readout)
-//   read by    the same two, which hand it to the drawing helpers
+//   read by    view/ and app/, which hand it to the drawing helpers
 constexpr int kReadoutBufferSize = 80;
 extern char readout_buffer[kReadoutBufferSize];
 
@@ -38,13 +38,13 @@ struct JobParams {
   float dxd = 0;            // axial step from one pass to the next
   float ogdiam = 0;         // ogive diameter at its base
   float oglength = 0;       // ogive length, tip to base
-  float ogive_caliber = 0;  // oglength / ogdiam
-  float stock_radius = 0;   // ds * 0.5
+  float ogive_caliber = 0;  // oglength / ogdiam (base/job_derived.h)
+  float stock_radius = 0;   // ds * 0.5 (base/job_derived.h)
 };
 //   written by job/job_reader.cpp (the six job values), app/program.cpp
 //              (ogive_caliber), view/view_setup.cpp (stock_radius)
-//   read by    machining/ (profile, schedule, report), view/view_setup.cpp,
-//              view/scene.cpp, app/program.cpp (the job check)
+//   read by    machining/ (profile, schedule, report), view/ (set-up and
+//              scene), app/ (the refusal rules), cli/ (--check)
 extern JobParams job_params;
 
 // ViewFrame: the real-valued window in job units through which the preview
@@ -67,14 +67,13 @@ struct ViewFrame {
   double menu_bottom = 0;
 };
 //   written by view/view_setup.cpp (once, by setup_view)
-//   read by    view/scene.cpp, view/label_stamp.cpp, ui/mouse_access.cpp,
-//              ui/overlay_menu.cpp, app/program.cpp
+//   read by    view/ (scene, labels), ui/ (mouse ranges, menu box)
 extern ViewFrame view_frame;
 
 // Palette entries 0x00BBGGRR with 6-bit levels; filled by the first of the
 // two palette operations that runs, loaded again by both.
 //   written by view/view_setup.cpp
-//   read by    view/view_setup.cpp
+//   read by    view/
 extern uint32_t palette_table[16];
 
 // The colour a drawing helper replaced. The helpers never nest, so one slot
@@ -85,7 +84,7 @@ extern int16_t saved_colour;
 // MouseRegs: the AX, BX, CX and DX results of the last mouse driver call.
 using MouseRegs = Registers;
 //   written by ui/mouse_access.cpp (call_mouse_driver)
-//   read by    ui/mouse_access.cpp, ui/overlay_menu.cpp
+//   read by    ui/
 extern MouseRegs mouse_regs;
 
 // ClickEvent: one finished click: the largest button mask seen from press to
@@ -102,7 +101,7 @@ struct ClickEvent {
 };
 constexpr uint16_t kCodeBothButtons = 3;
 //   written by ui/mouse_access.cpp (wait_click)
-//   read by    app/program.cpp
+//   read by    app/
 extern ClickEvent click_event;
 
 // The overlay menu's state: whether it is on screen, the picture under it,
@@ -114,7 +113,7 @@ struct MenuPointerPos {
 //   written by ui/menu_state.cpp (created, when setup_view calls
 //              create_menu_state) and ui/overlay_menu.cpp (kept, by
 //              show_menu and hide_menu)
-//   read by    ui/overlay_menu.cpp, app/program.cpp (menu_visible)
+//   read by    ui/, app/ (menu_visible)
 extern uint8_t menu_visible;                  // 1 while the menu is on screen
 extern std::vector<unsigned char> menu_save;  // the picture under the menu
 extern MenuPointerPos menu_pointer_pos;       // where the pointer stood when shown
@@ -127,7 +126,7 @@ struct SavedTextScreen {
   uint16_t saved_cursor_shape = 0;     // high byte start line, low byte end line
 };
 //   written by console/text_screen.cpp (save_text_screen)
-//   read by    console/text_screen.cpp (restore_text_screen)
+//   read by    console/ (restore_text_screen)
 extern SavedTextScreen saved_text;
 
 // Every record above back to its start-of-run state.

@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "app/program_reset.h"
+#include "base/job_derived.h"
 #include "base/records.h"
 #include "job/job_reader.h"
 #include "platform/crt.h"

@@ -28,10 +28,11 @@
 #include <string>
 #include <vector>
 
-#include "app/job_check.h"
+#include "app/job_refusal.h"
 #include "app/program.h"
 #include "app/program_reset.h"
 #include "app/report_range.h"
+#include "base/job_derived.h"
 #include "base/records.h"
 #include "fuzz/fuzz_input.h"
 #include "job/job_reader.h"
@@ -183,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
   if (read_job_file() != 0) std::abort();  // the file was just written
   const JobParams job = job_params;
-  const char* reason = job_check_failure(job);
+  const char* reason = job_refusal_reason(job);
   const bool refused_for_range = reason == kCaliberNotFinite || reason == kRowsNotFinite;
   const FuzzEvents events = events_after_the_job(data, size);
   if (reason == nullptr && !small_enough(job, 1 + events.left_clicks)) return -1;

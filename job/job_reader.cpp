@@ -192,7 +192,7 @@ void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context) {
 int read_job_file() {
   io_stream = open_job_file();
   if (io_stream == nullptr) {
-    crt_printf("FAILED TO OPEN DATA FILE: %s\n", kJobFileName);
+    crt_printf(kJobFileOpenFailure, kJobFileName);
     failure_beep();
     return 1;
   }

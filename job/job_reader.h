@@ -16,6 +16,8 @@ struct TextStream;
 
 // The job file, in the current directory.
 inline constexpr const char* kJobFileName = "OGIVE.DAT";
+// What read_job_file prints, with the job file's name, when it cannot open it.
+inline constexpr const char* kJobFileOpenFailure = "FAILED TO OPEN DATA FILE: %s\n";
 
 // The keys in the order they are tested: the first one found anywhere in
 // the line wins.

@@ -1,5 +1,6 @@
 #include "machining/pass_schedule.h"
 
+#include "base/job_derived.h"
 #include "base/records.h"
 #include "machining/ogive_profile.h"
 #include "machining/pass_steps.h"
@@ -9,7 +10,7 @@
 void run_pass_schedule(PassToolSink show_tool) {
   const JobParams& job = job_params;
   const float rs = job.stock_radius;
-  const float h = static_cast<float>(static_cast<long double>(job.wt) * 0.5L);
+  const float h = half_tool_width(job.wt);
   const OgiveArc arc = ogive_arc();
   const NoseSamples samples = nose_samples(h);
   float x = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/colour_roles.h"
+#include "base/job_derived.h"
 #include "base/records.h"
 #include "platform/vga.h"
 #include "ui/menu_state.h"
@@ -71,7 +72,7 @@ void apply_spectrum_palette() { load_palette(kSpectrumPalette); }
 
 void setup_view() {
   ViewFrame& v = view_frame;
-  job_params.stock_radius = static_cast<float>(static_cast<long double>(job_params.ds) * 0.5L);
+  job_params.stock_radius = stock_radius_of(job_params.ds);
   const WindowExtents w = fit_window(job_params.ds, job_params.wt, job_params.oglength);
   v.x_left = w.x_left;
   v.y_bottom = w.y_bottom;

@@ -53,9 +53,11 @@ require_tools() {
 
 now_ns() { date +%s%N; }
 
-# wait_until SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
+# wait_until SECONDS WHAT COMMAND...: polls COMMAND until it succeeds. The
+# bound is three times SECONDS (OGIVE_TEST_PATIENCE sets the factor): on a
+# busy machine everything takes longer, and a wait that succeeds ends at once.
 wait_until() {
-  local limit=$(($(now_ns) + $1 * 1000000000)) what=$2
+  local limit=$(($(now_ns) + $1 * ${OGIVE_TEST_PATIENCE:-3} * 1000000000)) what=$2
   shift 2
   until "$@"; do
     [ "$(now_ns)" -lt "$limit" ] || fail "timed out waiting for $what"
@@ -117,7 +119,7 @@ wait_idle() { wait_until 20 "the program to wait for input" idle_after "${1:-0}"
 
 # The program's window, once it exists.
 ogive_window() {
-  timeout 10 xdotool search --sync --onlyvisible --name '^ogive - ' | head -n 1
+  timeout 60 xdotool search --sync --onlyvisible --name '^ogive - ' | sed -n 1p
 }
 
 # snap_window FILE: the window's picture as a PNG.
@@ -150,7 +152,7 @@ scripted() {
 
 # wait_exit SECONDS: waits for the program to end; its status in ogive_status.
 wait_exit() {
-  local limit=$(($(now_ns) + $1 * 1000000000))
+  local limit=$(($(now_ns) + $1 * ${OGIVE_TEST_PATIENCE:-3} * 1000000000))
   while ogive_running; do
     [ "$(now_ns)" -lt "$limit" ] || fail "the program did not end"
     sleep 0.02

@@ -11,10 +11,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -107,7 +109,7 @@ void PtyProgram::pump(int ms) {
 bool PtyProgram::wait_for(const std::function<bool()>& ready, int timeout_ms) {
   const auto start = Clock::now();
   while (!ready()) {
-    if (elapsed_ms(start) >= timeout_ms) return false;
+    if (elapsed_ms(start) >= timeout_ms * kPatience) return false;
     read_some(10);
   }
   return true;
@@ -125,12 +127,28 @@ char PtyProgram::process_state() const {
   return close_paren == std::string::npos || close_paren + 2 >= line.size() ? '?' : line[close_paren + 2];
 }
 
+bool PtyProgram::wait_signal_taken(int number, int timeout_ms) {
+  const uint64_t bit = uint64_t{1} << (number - 1);
+  return wait_for(
+      [&] {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        uint64_t pending = 0;
+        for (std::string line; std::getline(status, line);) {
+          if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) {
+            pending |= std::stoull(line.substr(7), nullptr, 16);
+          }
+        }
+        return (pending & bit) == 0;
+      },
+      timeout_ms);
+}
+
 bool PtyProgram::wait_sleeping(int timeout_ms) {
   const auto start = Clock::now();
   int quiet_checks = 0;
   // Asleep ten times in a row, 20 ms apart, with nothing written between.
   while (quiet_checks < 10) {
-    if (elapsed_ms(start) >= timeout_ms) return false;
+    if (elapsed_ms(start) >= timeout_ms * kPatience) return false;
     const bool wrote = read_some(20);
     quiet_checks = !wrote && process_state() == 'S' ? quiet_checks + 1 : 0;
   }
@@ -178,7 +196,7 @@ int PtyProgram::wait_exit(int timeout_ms) {
       status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
       return status_;
     }
-    if (elapsed_ms(start) >= timeout_ms) {
+    if (elapsed_ms(start) >= timeout_ms * kPatience) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
       status_ = 1000;

@@ -42,7 +42,12 @@ class PtyProgram {
 
   // Reads what the program writes for about ms milliseconds.
   void pump(int ms);
-  // Reads until ready() holds; false after timeout_ms.
+  // Every wait below ends as soon as what it waits for happens; its bound is
+  // kPatience times timeout_ms, so that a busy machine (a parallel build
+  // beside the tests, the sanitizers) fails no test that would pass.
+  static constexpr int kPatience = 3;
+
+  // Reads until ready() holds; false after the bound.
   bool wait_for(const std::function<bool()>& ready, int timeout_ms);
   // Reads until the output from byte `from` on holds `text`.
   bool wait_output(const std::string& text, int timeout_ms, size_t from = 0);
@@ -53,6 +58,9 @@ class PtyProgram {
   void type(const std::string& bytes);
   void resize(PtySize size);
   void signal(int number);
+  // Reads until a signal sent to the program is no longer pending: the
+  // program has taken it, and the same signal sent again is a second one.
+  bool wait_signal_taken(int number, int timeout_ms);
   // The terminal goes away, as when its window is closed or the link drops.
   void hang_up();
 

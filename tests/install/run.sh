@@ -54,7 +54,7 @@ done
 cmp -s "$work/installed/OGIVE.OUT" "$work/built/OGIVE.OUT" || fail "the installed program's report differs"
 cmp -s "$work/installed/out" "$work/built/out" || fail "the installed program's output differs"
 "$prefix/bin/ogive" --check "$work/installed" >/dev/null || fail "ogive --check on the example job"
-"$prefix/bin/ogive-script" --version | grep -q '^ogive-script ' || fail "ogive-script --version"
+"$prefix/bin/ogive-script" --version | grep '^ogive-script ' >/dev/null || fail "ogive-script --version"
 
 # The man pages: found through the prefix's man folder, no warnings from
 # man, a name line for whatis.
@@ -63,10 +63,10 @@ for page in ogive ogive-script; do
   [ "$found" = "$prefix/share/man/man1/$page.1.gz" ] || fail "man -w $page gives $found"
   warnings=$(MANWIDTH=80 man --warnings -l "$found" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man --warnings $page: $warnings"
-  lexgrog "$found" | grep -q ": \"$page - " || fail "lexgrog $page: $(lexgrog "$found")"
+  lexgrog "$found" | grep ": \"$page - " >/dev/null || fail "lexgrog $page: $(lexgrog "$found")"
 done
 for section in "THE JOB FILE" "THE REPORT" "CHECKING A JOB FILE"; do
-  MANWIDTH=80 man -l "$prefix/share/man/man1/ogive.1.gz" 2>/dev/null | grep -q "^$section" ||
+  MANWIDTH=80 man -l "$prefix/share/man/man1/ogive.1.gz" 2>/dev/null | grep "^$section" >/dev/null ||
     fail "ogive(1) has no section $section"
 done
 

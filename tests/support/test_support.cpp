@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/program.h"
 #include "app/program_reset.h"
+#include "base/job_derived.h"
 #include "base/records.h"
 #include "platform/pc.h"
 
@@ -51,7 +51,7 @@ void set_job_params(float ds, int16_t toolt, float wt, float dxd, float ogdiam, 
   job_params.ogdiam = ogdiam;
   job_params.oglength = oglength;
   job_params.ogive_caliber = ogive_caliber(oglength, ogdiam);
-  job_params.stock_radius = static_cast<float>(static_cast<long double>(ds) * 0.5L);
+  job_params.stock_radius = stock_radius_of(ds);
 }
 
 std::string job_file(const std::string& ds, const std::string& toolt, const std::string& wt, const std::string& dxd,

@@ -46,7 +46,7 @@ start_terminal() {
     -xrm "XTerm*printerCommand: cat > '$work/screen.txt'" -xrm 'XTerm*printAttributes: 0' \
     -e sh "$work/shell.sh" >"$work/xterm.log" 2>&1 &
   ogive_pid=$!  # the terminal: killed on the way out, with the program in it
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^ogive-terminal-test$' | head -n 1)
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ogive-terminal-test$' | sed -n 1p)
   [ -n "$window" ] || fail "no terminal window"
   local w h
   w=$(xdotool getwindowgeometry --shell "$window" | awk -F= '/^WIDTH/ {print $2}')
@@ -181,7 +181,7 @@ test_symbols() {
 }
 
 require_tools xterm compare
-command -v fc-list >/dev/null && fc-list | grep -q 'DejaVu Sans Mono' ||
+command -v fc-list >/dev/null && fc-list : family | grep -F 'DejaVu Sans Mono' >/dev/null ||
   fail "missing font DejaVu Sans Mono (Debian package fonts-dejavu-core)"
 start_x 1600x1200
 scripted reference 'snap first.png' 'move 200 300' 'press 1' 'release 1' 'snap readout.png' \

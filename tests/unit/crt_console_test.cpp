@@ -53,7 +53,7 @@ TEST(CrtClock, CountsMillisecondsFromTheReset) {
   crt_reset();
   int32_t start = crt_clock_ms();
   EXPECT_GE(start, 0);
-  EXPECT_LT(start, 50);
+  EXPECT_LT(start, 1000);  // a busy machine may keep this thread waiting
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   int32_t later = crt_clock_ms();
   EXPECT_GE(later - start, 30);

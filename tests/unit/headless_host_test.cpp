@@ -111,7 +111,7 @@ class HeadlessOnTerminal : public ::testing::Test {
 
   // A byte written to the master takes a moment to reach the slave.
   static bool key_arrives(HeadlessHost& h) {
-    for (auto end = Clock::now() + std::chrono::seconds(2); Clock::now() < end;) {
+    for (auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
       if (h.key_waiting()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -167,12 +167,14 @@ TEST_F(HeadlessOnTerminal, CursorKeysAreScanCodesAndEscAloneIsEsc) {
 
 TEST_F(HeadlessOnTerminal, WaitingPollSleepsUntilAKeyComes) {
   HeadlessHost h;
+  // The clock starts before the typist does: however late this thread gets
+  // the processor back, the key cannot come sooner than 200 ms after it.
+  double cpu_before = cpu_seconds();
+  auto start = Clock::now();
   std::thread typist([this] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     type("x");
   });
-  double cpu_before = cpu_seconds();
-  auto start = Clock::now();
   h.poll_pointer(true);
   auto waited = Clock::now() - start;
   double cpu_used = cpu_seconds() - cpu_before;

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/job_explain.h"
+#include "cli/job_explain.h"
 #include "tests/support/output_capture.h"
 #include "tests/support/test_support.h"
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "app/job_check.h"
+#include "app/job_refusal.h"
 #include "app/report_range.h"
 #include "base/records.h"
 #include "machining/pass_schedule.h"
@@ -65,7 +65,7 @@ TEST(ReportRange, RefusesExactlyTheJobsWhoseReportIsNotFinite) {
     job.dxd = static_cast<float>(job.oglength / passes);
     // Only the jobs that every other rule of the check lets through.
     const char* reason = report_range_failure(job);
-    if (job_check_failure(job) != reason) continue;
+    if (job_refusal_reason(job) != reason) continue;
     const bool not_finite = holds_a_value_that_is_not_finite(written_report(job));
     EXPECT_EQ(reason != nullptr, not_finite) << "ds " << job.ds << " toolt " << job.toolt << " wt " << job.wt << " dxd "
                                              << job.dxd << " ogdiam " << job.ogdiam << " oglength " << job.oglength;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/job_derived.h"
 #include "base/records.h"
 #include "machining/ogive_profile.h"
 #include "machining/tool_height.h"
@@ -85,7 +86,7 @@ TEST(ToolHeight, AgreesWithEveryPointWorkedOut) {
   for (const Ogive& o : kOgives) {
     set_job_params(o.ds, 0, o.wt, 0, o.ogdiam, o.oglength);
     const OgiveArc arc = ogive_arc();
-    const float h = static_cast<float>(static_cast<long double>(o.wt) * 0.5L);
+    const float h = half_tool_width(o.wt);
     const NoseSamples samples = nose_samples(h);
     int flat_mismatches = 0;
     int round_mismatches = 0;

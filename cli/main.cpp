@@ -2,12 +2,12 @@
 // the preview. In a window when a display can be opened, else in the
 // terminal when standard input and output are one of a known type, else
 // headless.
-// The command line (app/command_line.h) may name the job's folder.
+// The command line (cli/command_line.h) may name the job's folder.
 #include <memory>
 
-#include "app/command_line.h"
-#include "app/failure_notice.h"
 #include "app/program.h"
+#include "app/start_up_failure.h"
+#include "cli/command_line.h"
 #include "platform/crt.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/host.h"

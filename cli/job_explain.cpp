@@ -1,4 +1,4 @@
-#include "app/job_explain.h"
+#include "cli/job_explain.h"
 
 #include <sys/stat.h>
 
@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/job_check.h"
-#include "app/program.h"
+#include "app/job_refusal.h"
 #include "app/report_file.h"
+#include "base/job_derived.h"
 #include "base/records.h"
 #include "job/job_reader.h"
 #include "machining/pass_steps.h"
@@ -253,7 +253,7 @@ int explain_job_file() {
   // The verdict is about the job; a report that could not be created is
   // flagged beside it, and the run would fail all the same.
   const std::string obstacle = report_file_obstacle(kReportFileName);
-  const char* const refusal = job_check_failure(job);
+  const char* const refusal = job_refusal_reason(job);
   if (refusal == nullptr) {
     std::printf("passes = %lld\n", static_cast<long long>(count_passes(job.dxd, job.oglength)));
   } else {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/job_check.h"
+#include "app/job_refusal.h"
 #include "base/records.h"
 
 namespace {
@@ -20,7 +20,7 @@ JobParams job(float ds, float wt, float dxd, float ogdiam, float oglength) {
   return j;
 }
 
-TEST(JobCheck, RefusesJobsThatCannotBeComputed) {
+TEST(JobRefusal, RefusesJobsThatCannotBeComputed) {
   const float inf = INFINITY;
   const struct {
     JobParams j;
@@ -42,13 +42,13 @@ TEST(JobCheck, RefusesJobsThatCannotBeComputed) {
       {job(1e6f, 0.1f, 0.01f, 0.75f, 1), "dxd is too small to move the tool"},
   };
   for (const auto& c : cases) {
-    const char* reason = job_check_failure(c.j);
+    const char* reason = job_refusal_reason(c.j);
     ASSERT_NE(reason, nullptr) << c.reason;
     EXPECT_EQ(std::string(reason), c.reason);
   }
 }
 
-TEST(JobCheck, LetsOddButComputableJobsThrough) {
+TEST(JobRefusal, LetsOddButComputableJobsThrough) {
   const JobParams cases[] = {
       job(1, 0.1f, 0.1f, 0.75f, 1),
       job(1, 0.1f, 1e-6f, 0.75f, 1),  // a million passes
@@ -67,15 +67,15 @@ TEST(JobCheck, LetsOddButComputableJobsThrough) {
       job(0, 0.1f, 0.1f, 0.75f, 0),
   };
   for (const JobParams& j : cases) {
-    EXPECT_EQ(job_check_failure(j), nullptr) << j.ds << " " << j.wt << " " << j.dxd << " " << j.oglength;
+    EXPECT_EQ(job_refusal_reason(j), nullptr) << j.ds << " " << j.wt << " " << j.dxd << " " << j.oglength;
   }
 }
 
-TEST(JobCheck, StepOfHalfTheSpacingIsRefusedWhateverTheLastBit) {
+TEST(JobRefusal, StepOfHalfTheSpacingIsRefusedWhateverTheLastBit) {
   // The outline runs to -1.1, where the spacing is 2^-23; half of it rounds
   // back to x at every x whose last bit is 0.
-  EXPECT_NE(job_check_failure(job(0.1f, 0.1f, std::ldexp(1.0f, -24), 0.75f, 1)), nullptr);
-  EXPECT_EQ(job_check_failure(job(0.1f, 0.1f, std::nextafter(std::ldexp(1.0f, -24), 1.0f), 0.75f, 1)), nullptr);
+  EXPECT_NE(job_refusal_reason(job(0.1f, 0.1f, std::ldexp(1.0f, -24), 0.75f, 1)), nullptr);
+  EXPECT_EQ(job_refusal_reason(job(0.1f, 0.1f, std::nextafter(std::ldexp(1.0f, -24), 1.0f), 0.75f, 1)), nullptr);
 }
 
 // The steps are judged at the farthest position a loop reaches, the
@@ -83,7 +83,7 @@ TEST(JobCheck, StepOfHalfTheSpacingIsRefusedWhateverTheLastBit) {
 // spacing is that of the largest single-precision value not beyond it.
 // Half that spacing rounds back to a position whose last bit is 0; a hair
 // more moves every position.
-TEST(JobCheck, StepIsJudgedByTheSpacingAtTheFarthestPosition) {
+TEST(JobRefusal, StepIsJudgedByTheSpacingAtTheFarthestPosition) {
   const float below_one_wt = 7.450580596923828e-09f;  // the left edge at 1 - 8.2e-9
   const struct {
     const char* name;
@@ -98,7 +98,7 @@ TEST(JobCheck, StepIsJudgedByTheSpacingAtTheFarthestPosition) {
       {"edge just short of -1, 0.7 of the spacing", below_one_wt, 4.17232506322307e-08f, true},
   };
   for (const auto& c : cases) {
-    const char* reason = job_check_failure(job(0.1875f, c.wt, c.dxd, 0.25f, 0.001f));
+    const char* reason = job_refusal_reason(job(0.1875f, c.wt, c.dxd, 0.25f, 0.001f));
     if (c.runs) {
       EXPECT_EQ(reason, nullptr) << c.name << ": " << reason;
     } else {
@@ -115,7 +115,7 @@ JobParams round_nose(JobParams j) {
 
 // The report prints the job values, the caliber and every row's c, d and
 // doc; a job is refused when one of them would not be a finite number.
-TEST(JobCheck, RefusesTheJobsWhoseReportWouldPrintAValueThatIsNotFinite) {
+TEST(JobRefusal, RefusesTheJobsWhoseReportWouldPrintAValueThatIsNotFinite) {
   const char* const caliber = "ogive caliber is not a finite number";
   const char* const rows = "d and doc of a pass are not finite numbers";
   // An ogive of length 2^116 on a base of -2^105: the radius is the largest
@@ -139,7 +139,7 @@ TEST(JobCheck, RefusesTheJobsWhoseReportWouldPrintAValueThatIsNotFinite) {
       {"the largest caliber", job(1, 0.1f, FLT_MAX, 1, FLT_MAX), nullptr},
   };
   for (const auto& c : cases) {
-    const char* reason = job_check_failure(c.j);
+    const char* reason = job_refusal_reason(c.j);
     if (c.reason == nullptr) {
       EXPECT_EQ(reason, nullptr) << c.name << ": " << reason;
     } else {

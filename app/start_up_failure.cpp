@@ -1,8 +1,11 @@
-#include "app/failure_notice.h"
+#include "app/start_up_failure.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+
+#include "console/beep.h"
+#include "platform/crt.h"
 
 namespace {
 
@@ -24,4 +27,18 @@ void notify_failure(const char* format, ...) {
   std::vsnprintf(message.data(), message.size() + 1, format, again);
   va_end(again);
   installed_notifier(message.c_str());
+}
+
+int fail_start_up(const char* format, const char* value, FailureTold told) {
+  if (told == FailureTold::kNotYet) {
+    crt_printf(format, value);
+    failure_beep();
+  }
+  if (installed_notifier != nullptr) {
+    std::string message(format);
+    if (!message.empty() && message.back() == '\n') message.pop_back();
+    notify_failure(message.c_str(), value);
+  }
+  crt_fcloseall();
+  return 1;
 }

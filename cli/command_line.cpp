@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "cli/command_line.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/failure_notice.h"
-#include "app/job_explain.h"
+#include "app/start_up_failure.h"
+#include "cli/job_explain.h"
 #include "job/job_reader.h"
 
 #ifndef OGIVE_VERSION

@@ -12,7 +12,7 @@
 
 namespace {
 
-class JobCheckRunTest : public ::testing::Test {
+class JobRefusalRunTest : public ::testing::Test {
  protected:
   ProgramRun run(const std::string& job) {
     write_file("OGIVE.DAT", job);
@@ -25,7 +25,7 @@ class JobCheckRunTest : public ::testing::Test {
 // The example job without a stock: the window is framed by the tool and the
 // ogive alone (x from -1.1 to 0.11), the stock radius is 0, so each depth
 // of cut is the tool's height negated and each diameter twice the height.
-TEST_F(JobCheckRunTest, JobsWithoutAStockDiameterRun) {
+TEST_F(JobRefusalRunTest, JobsWithoutAStockDiameterRun) {
   const std::string flat_rows =
       "   1   0.000   0.000   -0.000\n"  // the tip's radius, 2.6e-8, negated
       "   2   0.100   0.160   -0.080\n"
@@ -74,7 +74,7 @@ TEST_F(JobCheckRunTest, JobsWithoutAStockDiameterRun) {
 // The farthest position, the window's left edge, lies just short of 1, where
 // the spacing is 2^-24 and a step of 0.7 of it moves every position: the
 // job ends after 23964 passes, every one at the same height.
-TEST_F(JobCheckRunTest, StepThatMovesEveryPositionRunsToTheEnd) {
+TEST_F(JobRefusalRunTest, StepThatMovesEveryPositionRunsToTheEnd) {
   const ProgramRun r = run(job_file("0.1875", "1", "7.450580596923828e-09", "4.17232506322307e-08", "0.25", "0.001"));
   ASSERT_EQ(r.status, 0);
   const std::string text = report();
@@ -94,7 +94,7 @@ TEST_F(JobCheckRunTest, StepThatMovesEveryPositionRunsToTheEnd) {
 // run. The ogive of length 2^116 on a base of -2^105 has the radius
 // L^2/|R| - |R| = 2^128 - 2^104, the largest single-precision value, at the
 // tip, and passes it about 0.29 of the way to the base.
-TEST_F(JobCheckRunTest, JobsAtTheEdgeOfTheSinglePrecisionRange) {
+TEST_F(JobRefusalRunTest, JobsAtTheEdgeOfTheSinglePrecisionRange) {
   const std::string length = "8.307674973655724e+34";   // 2^116
   const std::string base = "-4.056481920730334e+31";    // -2^105
   const std::string beyond = "1.6615349947311448e+35";  // 2^117: one pass

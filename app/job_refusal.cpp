@@ -1,4 +1,4 @@
-#include "app/job_check.h"
+#include "app/job_refusal.h"
 
 #include <cfloat>
 #include <cmath>
@@ -56,7 +56,7 @@ bool step_moves_every_position(const JobParams& job, const FittedWindow& window)
 
 }  // namespace
 
-const char* job_check_failure(const JobParams& job) {
+const char* job_refusal_reason(const JobParams& job) {
   if (!std::isfinite(job.ds)) return "ds is not a finite number";
   if (!std::isfinite(job.wt)) return "wt is not a finite number";
   if (!std::isfinite(job.dxd)) return "dxd is not a finite number";

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/failure_notice.h"
+#include "app/start_up_failure.h"
 #include "tests/support/report_oracle.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_support.h"
@@ -18,7 +18,7 @@ namespace {
 std::vector<std::string> notices;
 void record_notice(const char* message) { notices.push_back(message); }
 
-TEST(FailureNotice, EachFailedStartIsNoticedWithItsMessage) {
+TEST(StartUpFailure, EachFailedStartIsNoticedWithItsMessage) {
   const struct {
     const char* name;
     std::string job;  // empty: no OGIVE.DAT

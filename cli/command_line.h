@@ -28,7 +28,7 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 
 // Does what the command line asks short of the run itself: prints the help,
 // the version or the usage error, enters the folder, explains the job
-// file for --check (app/job_explain.h).
+// file for --check (cli/job_explain.h).
 // Returns the exit status when the program ends here, or -1 when run_ogive
 // is to follow (in the folder asked for, now the current one).
 int carry_out_command_line(const CommandLine& command);

@@ -9,4 +9,4 @@
 struct JobParams;
 
 // Null when the job can run, else the reason, naming the key or the value.
-const char* job_check_failure(const JobParams& job);
+const char* job_refusal_reason(const JobParams& job);

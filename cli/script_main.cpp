@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/command_line.h"
 #include "app/program.h"
+#include "cli/command_line.h"
 #include "platform/crt.h"
 #include "platform/host/host.h"
 #include "platform/host/scripted_host.h"
