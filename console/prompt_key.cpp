@@ -4,7 +4,10 @@
 
 int prompt_key(const char* prompt) {
   crt_printf("%s", prompt);
-  const int key = static_cast<signed char>(static_cast<unsigned char>(crt_getch()));
+  // The console's characters are signed: a code above 127 is negative, as
+  // the program has always seen it.
+  const int key = static_cast<signed char>(  // NOLINT(bugprone-signed-char-misuse)
+      static_cast<unsigned char>(crt_getch()));
   crt_printf("\n");
   if (key >= 'A' && key <= 'Z') return key + 0x20;
   return key;

@@ -298,7 +298,9 @@ unsigned long long unsigned_argument(Length length, va_list& args) {
       return va_arg(args, unsigned long);
     case Length::ll:
       return va_arg(args, unsigned long long);
-    case Length::z:
+    // clang-tidy takes the next two branches for clones: they read
+    // arguments of different types.
+    case Length::z:  // NOLINT(bugprone-branch-clone)
       return va_arg(args, size_t);
     default:
       return va_arg(args, unsigned);
@@ -330,18 +332,19 @@ void crt_format(FormatOut& out, const char* format, va_list args) {
     const char* directive_start = p++;
     Directive d;
     for (;; ++p) {
-      if (*p == '-')
+      if (*p == '-') {
         d.left = true;
-      else if (*p == '+')
+      } else if (*p == '+') {
         d.plus = true;
-      else if (*p == ' ')
+      } else if (*p == ' ') {
         d.space = true;
-      else if (*p == '0')
+      } else if (*p == '0') {
         d.zero = true;
-      else if (*p == '#')
+      } else if (*p == '#') {
         d.alt = true;
-      else
+      } else {
         break;
+      }
     }
     if (*p == '*') {
       ++p;

@@ -1,6 +1,7 @@
 #include "view/scene.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "base/colour_roles.h"
 #include "base/records.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr unsigned short kDotted = 0xAAAA;
 
-bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 // One segment per axial step, mirrored below the axis, from the tip to the
 // last step that is not left of the window.

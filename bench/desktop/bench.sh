@@ -20,6 +20,8 @@
 # The times on screen come from the program's OGIVE_TRACE_FRAMES log
 # (platform/host/sdl_trace.h). Needs Xvfb, xdotool and ImageMagick, like
 # the desktop tests, and /usr/bin/time.
+# started_us and clicked_us are set by now_us_into (printf -v).
+# shellcheck disable=SC2154
 set -euo pipefail
 
 build=${1:-build}
@@ -51,6 +53,7 @@ trace_time() {
 # The wall clock in microseconds, read by the shell itself: a clock read
 # through date(1) would count date's own start and end in the figures.
 # (Bash prints its seconds with the locale's decimal mark; digits only.)
+# Sets the variable named $1 (started_us, clicked_us) to the time in µs.
 now_us_into() { printf -v "$1" '%s' "${EPOCHREALTIME//[!0-9]/}"; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

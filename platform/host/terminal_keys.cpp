@@ -27,7 +27,7 @@ int alt_scan_code(unsigned char byte) {
   const unsigned char lower = byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
   for (int row = 0; row < 3; ++row) {
     for (int i = 0; kRows[row][i] != 0; ++i) {
-      if (kRows[row][i] == lower) return kRowStarts[row] + i;
+      if (static_cast<unsigned char>(kRows[row][i]) == lower) return kRowStarts[row] + i;
     }
   }
   if (byte >= '1' && byte <= '9') return 0x78 + (byte - '1');

@@ -33,7 +33,8 @@ bool terminal_gone = false;
 // written as it stands it would show on the screen.
 std::string capability(const char* name, const char* otherwise) {
   char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return otherwise;
+  // tigetstr's answer for a name that is not a string capability is (char*)-1.
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return otherwise;  // NOLINT(performance-no-int-to-ptr)
   std::string bytes = value;
   for (size_t at = bytes.find("$<"); at != std::string::npos; at = bytes.find("$<", at)) {
     const size_t end = bytes.find('>', at);

@@ -1,4 +1,7 @@
+# shellcheck shell=bash
 # lib.sh: helpers for the desktop tests (sourced by run.sh and the bench).
+# The script that sources it sets job, ogive, ogive_script and window.
+# shellcheck disable=SC2154
 #
 # Each test gets a folder of its own, a virtual X server of its own (Xvfb
 # picks a free display number itself and says when it is ready) and the
@@ -71,7 +74,8 @@ start_x() {
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   wait_until 15 "the X server" grep -q '[0-9]' "$work/display"
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  DISPLAY=":$(sed -n 1p "$work/display")"
+  export DISPLAY
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
 

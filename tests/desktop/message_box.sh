@@ -6,6 +6,9 @@
 # waits for it to be closed; started without the option it shows none. The
 # message on standard output, the status and the files are the same either
 # way.
+# The commands that wait_until evals stand in single quotes: they expand
+# each time they run.
+# shellcheck disable=SC2016
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: message_box.sh OGIVE JOB" >&2; exit 2; }
 ogive=$(realpath "$1") job=$(realpath "$2")

@@ -4,6 +4,9 @@
 # One desktop test: the program in a real window on a virtual X server,
 # driven with synthetic mouse and key events, checked against the scripted
 # program's snapshots, report and output for the same input.
+# The commands that wait_until evals stand in single quotes: they expand
+# each time they run.
+# shellcheck disable=SC2016
 set -euo pipefail
 
 [ $# -eq 5 ] || { echo "usage: run.sh CASE OGIVE OGIVE_SCRIPT SEND_WM_DELETE JOB" >&2; exit 2; }
@@ -211,10 +214,12 @@ test_terminal() {
 
 case $case_name in
   preview | scale | clicks | middle | no_display | terminal | server_lost)
+    # shellcheck disable=SC2119  # no tools beyond the usual ones
     [ "$case_name" = no_display ] || require_tools
     "test_$case_name"
     ;;
   exit_both | exit_esc | exit_close | exit_destroyed | exit_sigterm)
+    # shellcheck disable=SC2119
     require_tools
     test_exit "${case_name#exit_}"
     ;;

@@ -7,6 +7,9 @@
 # scripted program's snapshots of the same input are the reference.
 #   sixel    xterm as a VT340: the picture as sixel, pixel for pixel
 #   symbols  xterm as it starts by default: braille symbols in true colour
+# The commands that wait_until evals stand in single quotes: they expand
+# each time they run.
+# shellcheck disable=SC2016
 set -euo pipefail
 
 [ $# -eq 4 ] || { echo "usage: run.sh CASE OGIVE OGIVE_SCRIPT JOB" >&2; exit 2; }
@@ -58,7 +61,7 @@ start_terminal() {
 program_pid() {
   local shell
   shell=$(cat "$work/shell.pid" 2>/dev/null) || return 1
-  cat "/proc/$shell/task/$shell/children" 2>/dev/null | awk '{print $1}'
+  awk '{print $1}' "/proc/$shell/task/$shell/children" 2>/dev/null
 }
 
 program_asleep() {
@@ -116,6 +119,8 @@ expect_end_after_esc() {
 test_sixel() {
   start_terminal
   local pic_cols=$(((640 + cell_w - 1) / cell_w)) pic_rows=$(((480 + cell_h - 1) / cell_h))
+  # The picture stands at whole cells: halve the cells first.
+  # shellcheck disable=SC2017
   x0=$((border + (cols - pic_cols) / 2 * cell_w)) y0=$((border + (rows - 1 - pic_rows) / 2 * cell_h))
   scale_num=1 scale_den=1
   local crop="640x480+$x0+$y0" shot
@@ -142,6 +147,8 @@ test_symbols() {
   if [ "$pic_cols" -gt "$cols" ]; then
     pic_cols=$cols pic_rows=$(((cols * cell_w * 3 + cell_h * 2) / (cell_h * 4)))
   fi
+  # The picture stands at whole cells: halve the cells first.
+  # shellcheck disable=SC2017
   x0=$((border + (cols - pic_cols) / 2 * cell_w)) y0=$((border + (rows - pic_rows) / 2 * cell_h))
   scale_num=$((pic_cols * cell_w)) scale_den=640
   local crop="$((pic_cols * cell_w))x$((pic_rows * cell_h))+$x0+$y0"
@@ -151,7 +158,7 @@ test_symbols() {
   local want got
   want=$(convert "$work/reference/first.png" -unique-colors -depth 8 txt:- | awk 'NR > 1 {print $3}' | sort)
   got=$(convert "$work/first.crop.png" -unique-colors -depth 8 txt:- | awk 'NR > 1 {print $3}' | sort)
-  [ "$want" = "$got" ] || fail "the picture's colours differ: want $(echo $want) got $(echo $got)"
+  [ "$want" = "$got" ] || fail "the picture's colours differ: want $(printf '%s' "$want" | tr '\n' ' ') got $(printf '%s' "$got" | tr '\n' ' ')"
 
   # Screen pixels X0..X1, Y0..Y1 as a window region, one cell wider around.
   changed_only_within() {  # BEFORE AFTER X0 Y0 X1 Y1
@@ -181,8 +188,9 @@ test_symbols() {
 }
 
 require_tools xterm compare
-command -v fc-list >/dev/null && fc-list : family | grep -F 'DejaVu Sans Mono' >/dev/null ||
+if ! command -v fc-list >/dev/null || ! fc-list : family | grep -F 'DejaVu Sans Mono' >/dev/null; then
   fail "missing font DejaVu Sans Mono (Debian package fonts-dejavu-core)"
+fi
 start_x 1600x1200
 scripted reference 'snap first.png' 'move 200 300' 'press 1' 'release 1' 'snap readout.png' \
   'press 2' 'release 2' 'snap hidden.png' 'press 2' 'release 2' 'snap shown.png'
