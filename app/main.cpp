@@ -9,12 +9,12 @@
 #include "app/failure_notice.h"
 #include "app/program.h"
 #include "platform/crt.h"
-#include "platform/host/headless_host.h"
+#include "platform/host/desktop/desktop_host.h"
+#include "platform/host/desktop/message_box.h"
+#include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
-#include "platform/host/sdl_host.h"
-#include "platform/host/sdl_message_box.h"
-#include "platform/host/signals.h"
-#include "platform/host/terminal_host.h"
+#include "platform/host/shared/signals.h"
+#include "platform/host/terminal/terminal_host.h"
 
 int main(int argc, char** argv) {
   crt_open_standard_descriptors();

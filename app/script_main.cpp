@@ -8,8 +8,8 @@
 #include "app/program.h"
 #include "platform/crt.h"
 #include "platform/host/host.h"
-#include "platform/host/scripted_host.h"
-#include "platform/host/signals.h"
+#include "platform/host/scripted/scripted_host.h"
+#include "platform/host/shared/signals.h"
 
 int main(int argc, char** argv) {
   crt_open_standard_descriptors();

@@ -1,7 +1,7 @@
 // The headless host: no input without a terminal; with one (a pseudo
 // terminal stands in as standard input) raw keys, a sleeping wait, and the
 // terminal put back by the destructor and by the signal handler.
-#include "platform/host/headless_host.h"
+#include "platform/host/headless/headless_host.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/host/signals.h"
+#include "platform/host/shared/signals.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The scripted host: reading scripts, taking one line per waiting poll,
 // the end of the script, snapshots and the event log.
-#include "platform/host/scripted_host.h"
+#include "platform/host/scripted/scripted_host.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/signals.h"
+#include "platform/host/shared/signals.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/test_support.h"
 
