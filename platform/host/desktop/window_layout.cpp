@@ -5,18 +5,6 @@
 
 #include "platform/host/host.h"
 
-namespace {
-
-// Floor division: a position left of or above the picture must map below
-// pixel 0, not round towards it.
-int floor_div(long long value, int divisor) {
-  long long q = value / divisor;
-  if (value % divisor != 0 && value < 0) --q;
-  return static_cast<int>(std::clamp<long long>(q, -1, 1LL << 30));
-}
-
-}  // namespace
-
 int largest_scale(int width, int height) { return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight)); }
 
 ScreenLayout fit_screen(int width, int height) {
@@ -28,9 +16,9 @@ ScreenLayout fit_screen(int width, int height) {
 }
 
 ScreenPoint window_to_screen(const ScreenLayout& layout, int window_x, int window_y) {
-  int x = floor_div(static_cast<long long>(window_x) - layout.left, layout.scale);
-  int y = floor_div(static_cast<long long>(window_y) - layout.top, layout.scale);
-  return {std::clamp(x, 0, kScreenWidth), std::clamp(y, 0, kScreenHeight)};
+  int x = screen_floor_div(static_cast<long long>(window_x) - layout.left, layout.scale);
+  int y = screen_floor_div(static_cast<long long>(window_y) - layout.top, layout.scale);
+  return clamp_to_screen(x, y);
 }
 
 ScreenPoint screen_to_window(const ScreenLayout& layout, int x, int y) {

@@ -5,15 +5,12 @@
 // The same layout maps the real pointer back into screen pixels.
 #pragma once
 
+#include "platform/host/shared/screen_point.h"
+
 struct ScreenLayout {
   int scale = 1;  // window units per screen pixel, at least 1
   int left = 0;   // where the picture's top left corner stands in the window
   int top = 0;
-};
-
-struct ScreenPoint {
-  int x = 0;
-  int y = 0;
 };
 
 // The largest whole-number scale at which the screen fits width x height,

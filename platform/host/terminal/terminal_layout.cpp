@@ -7,12 +7,6 @@ namespace {
 
 int ceil_div(int value, int divisor) { return (value + divisor - 1) / divisor; }
 
-int floor_div(long long value, long long divisor) {
-  long long q = value / divisor;
-  if (value % divisor != 0 && value < 0) --q;
-  return static_cast<int>(std::clamp<long long>(q, -1, 1LL << 30));
-}
-
 PictureLayout symbols_layout(const TerminalSize& size) {
   PictureLayout layout;
   if (size.cell_width > 0 && size.cell_height > 0) {
@@ -66,9 +60,9 @@ PictureLayout lay_out_picture(PictureMode wanted, const TerminalSize& size, int 
 ScreenPoint terminal_pixel_to_screen(const PictureLayout& layout, int x, int y) {
   const long long left = static_cast<long long>(layout.col) * layout.cell_width;
   const long long top = static_cast<long long>(layout.row) * layout.cell_height;
-  const int sx = floor_div((x - left) * kScreenWidth, layout.width);
-  const int sy = floor_div((y - top) * kScreenHeight, layout.height);
-  return {std::clamp(sx, 0, kScreenWidth), std::clamp(sy, 0, kScreenHeight)};
+  const int sx = screen_floor_div((x - left) * kScreenWidth, layout.width);
+  const int sy = screen_floor_div((y - top) * kScreenHeight, layout.height);
+  return clamp_to_screen(sx, sy);
 }
 
 ScreenPoint cell_to_screen(const PictureLayout& layout, int col, int row) {
@@ -78,7 +72,7 @@ ScreenPoint cell_to_screen(const PictureLayout& layout, int col, int row) {
   const long long y2 = 2LL * row * layout.cell_height + layout.cell_height;
   const long long left2 = 2LL * layout.col * layout.cell_width;
   const long long top2 = 2LL * layout.row * layout.cell_height;
-  const int sx = floor_div((x2 - left2) * kScreenWidth, 2LL * layout.width);
-  const int sy = floor_div((y2 - top2) * kScreenHeight, 2LL * layout.height);
-  return {std::clamp(sx, 0, kScreenWidth), std::clamp(sy, 0, kScreenHeight)};
+  const int sx = screen_floor_div((x2 - left2) * kScreenWidth, 2LL * layout.width);
+  const int sy = screen_floor_div((y2 - top2) * kScreenHeight, 2LL * layout.height);
+  return clamp_to_screen(sx, sy);
 }

@@ -10,8 +10,8 @@
 // shape (cells twice as high as wide when the terminal does not say).
 #pragma once
 
-#include "platform/host/desktop/window_layout.h"
 #include "platform/host/host.h"
+#include "platform/host/shared/screen_point.h"
 
 enum class PictureMode { kSymbols, kSixel, kKitty };
 
