@@ -13,7 +13,7 @@
 #include "platform/host/desktop/message_box.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
-#include "platform/host/shared/signals.h"
+#include "platform/host/shared/exit_guard.h"
 #include "platform/host/terminal/terminal_host.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   const CommandLine command = parse_command_line(argc, argv);
   if (command.message_box) install_failure_notifier(show_error_message_box);
   if (const int status = carry_out_command_line(command); status >= 0) return status;
-  host_watch_signals();
+  exit_guard_install();
   std::unique_ptr<Host> machine = make_desktop_host();
   if (!machine) machine = make_terminal_host();
   if (!machine) machine = make_headless_host();

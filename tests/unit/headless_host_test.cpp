@@ -19,7 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/host/shared/signals.h"
+#include "platform/host/shared/exit_guard.h"
 
 namespace {
 
@@ -40,12 +40,14 @@ class StdinReplaced {
   int saved_;
 };
 
-// The host installs its signal handlers for good; the test binary gets its
-// own back, so Ctrl-C still stops a test run.
+// The exit guard's handlers, installed here as the program's main installs
+// them, stay for good; the test binary gets its own back, so Ctrl-C still
+// stops a test run.
 class SignalHandlersKept {
  public:
   SignalHandlersKept() {
     for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], nullptr, &kept_[i]);
+    exit_guard_install();
   }
   ~SignalHandlersKept() {
     for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &kept_[i], nullptr);

@@ -21,8 +21,8 @@
 #include "platform/host/desktop/window_paint.h"
 #include "platform/host/desktop/x11_errors.h"
 #include "platform/host/shared/dac_level.h"
+#include "platform/host/shared/exit_guard.h"
 #include "platform/host/shared/pointer_queue.h"
-#include "platform/host/shared/signals.h"
 #include "platform/pc.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "platform/host/shared/signals.h"
+#include "platform/host/shared/exit_guard.h"
 #include "platform/host/tty/raw_input.h"
 #include "platform/host/tty/terminal_input.h"
 #include "platform/pc.h"
@@ -15,7 +15,6 @@ constexpr int kStdin = 0;
 }  // namespace
 
 HeadlessHost::HeadlessHost() {
-  host_watch_signals();
   if (isatty(kStdin) && take_raw_input(kStdin)) input_ = std::make_unique<TerminalInput>(kStdin);
 }
 

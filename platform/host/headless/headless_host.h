@@ -4,7 +4,7 @@
 // standard input is one, decoded as the terminal host decodes them (a
 // cursor or function key is 0 and its scan code, Esc alone is 27); the
 // terminal is then raw and silent (Ctrl-C still signals) while the host lives, and is put back on every way out: the
-// destructor, exit() and the end-of-run signals. When standard input is not a
+// destructor, exit(), the end-of-run signals and a crash. When standard input is not a
 // terminal there is no input at all: a key always waits and it is Esc, so
 // the first wait of the program ends the run normally.
 //

@@ -9,8 +9,8 @@
 
 #include "platform/crt.h"
 #include "platform/host/shared/dac_level.h"
+#include "platform/host/shared/exit_guard.h"
 #include "platform/host/shared/png_writer.h"
-#include "platform/host/shared/signals.h"
 #include "platform/pc.h"
 
 std::unique_ptr<ScriptedHost> ScriptedHost::open(const std::string& script_path, const char* log_path,

@@ -7,8 +7,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "platform/host/shared/exit_guard.h"
 #include "platform/host/shared/pointer_queue.h"
-#include "platform/host/shared/signals.h"
 #include "platform/host/terminal/terminal_layout.h"
 #include "platform/host/terminal/terminal_mouse.h"
 #include "platform/host/terminal/terminal_picture.h"
@@ -260,7 +260,6 @@ int TerminalHost::read_key() {
 
 std::unique_ptr<Host> make_terminal_host() {
   if (!isatty(kStdin) || !isatty(kStdout) || !terminal_type_known(kStdout)) return nullptr;
-  host_watch_signals();
   if (!take_raw_input(kStdin, false)) return nullptr;
   return std::make_unique<TerminalHost>();
 }

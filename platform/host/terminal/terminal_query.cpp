@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/host/shared/signals.h"
+#include "platform/host/shared/exit_guard.h"
 #include "platform/host/terminal/terminal_screen.h"
 
 namespace {

@@ -2,7 +2,6 @@
 #include "platform/host/terminal/terminal_screen.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,19 +11,15 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/host/shared/signals.h"
-#include "platform/host/tty/raw_input.h"
+#include "platform/host/shared/exit_guard.h"
 
 namespace {
 
-// Kept outside any object: exit() and the crash handlers must be able to
-// give the screen back after the host is out of reach.
+// The screen taken and the bytes that give it back (the exit guard keeps a
+// copy of its own for the ways out that pass no destructor).
 int screen_fd = -1;
 bool screen_is_taken = false;
-// The bytes that give the screen back, ready for a crash handler, which
-// must not build them.
-char leave_bytes[512];
-size_t leave_length = 0;
+std::string leave_bytes;
 
 bool terminal_gone = false;
 
@@ -41,45 +36,6 @@ std::string capability(const char* name, const char* otherwise) {
     bytes.erase(at, end + 1 - at);
   }
   return bytes;
-}
-
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
-// For the signal handlers: only async-signal-safe calls.
-void give_back_at_once() {
-  if (screen_is_taken) {
-    ssize_t ignored = write(screen_fd, leave_bytes, leave_length);
-    (void)ignored;
-  }
-  give_back_input();
-}
-
-void on_crash(int signal) {
-  give_back_at_once();
-  // The handler was reset on entry: the signal now does what it would have.
-  raise(signal);
-}
-
-void watch_crashes() {
-  static bool watched = false;
-  if (watched) return;
-  watched = true;
-  struct sigaction action {};
-  action.sa_handler = on_crash;
-  action.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int signal : kCrashSignals) sigaction(signal, &action, nullptr);
-}
-
-void give_back_everything() {
-  give_back_screen();
-  give_back_input();
-}
-
-void at_exit_once() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  std::atexit(give_back_everything);
 }
 
 }  // namespace
@@ -113,12 +69,9 @@ void take_screen(int fd, const ScreenModes& modes) {
   // line would follow its last cell: the screen is cleared instead, in the
   // terminal's own colours, the cursor at the top left.
   leave += alternate_screen.empty() ? capability("clear", "\x1b[H\x1b[2J") : capability("rmcup", "");
-  leave_length = std::min(leave.size(), sizeof leave_bytes);
-  std::memcpy(leave_bytes, leave.data(), leave_length);
+  leave_bytes = leave;
   screen_fd = fd;
-  at_exit_once();
-  watch_crashes();
-  host_give_back_on_forced_end(give_back_at_once);
+  exit_guard_keep_screen(fd, leave.data(), leave.size());
   screen_is_taken = true;
   write_to_terminal(fd, enter);
 }
@@ -126,7 +79,8 @@ void take_screen(int fd, const ScreenModes& modes) {
 void give_back_screen() {
   if (!screen_is_taken) return;
   screen_is_taken = false;
-  write_to_terminal(screen_fd, std::string(leave_bytes, leave_length));
+  exit_guard_forget_screen();
+  write_to_terminal(screen_fd, leave_bytes);
   // Answers that come late, and mouse reports sent before the mouse was
   // turned off, are not the shell's input.
   tcflush(screen_fd, TCIFLUSH);

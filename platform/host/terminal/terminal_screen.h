@@ -7,9 +7,9 @@
 // wrap and turns on mouse reports of press, release and motion with a
 // button held, in the SGR form, in pixels where asked. The sequences come
 // from the terminal's terminfo entry where it has them. give_back_screen()
-// undoes all of it, and so does exit(); a crash (SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL, SIGABRT) does too, with the raw input, as far as a signal
-// handler can, before the process dies as it would have.
+// undoes all of it; the bytes that do are registered with the exit guard
+// (shared/exit_guard.h), so exit(), a second end request, a sudden end and
+// a crash give the screen back too.
 #pragma once
 
 #include <string>

@@ -1,17 +1,14 @@
 // raw_input: the saved settings and their return.
 #include "platform/host/tty/raw_input.h"
 
-#include <cstdlib>
-
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/host/shared/signals.h"
+#include "platform/host/shared/exit_guard.h"
 
 namespace {
 
-// Kept outside any object: exit() and the signal handler must be able to
-// put the terminal back after the host is out of reach.
+// The exit guard keeps its own copy for exit() and the signal handlers.
 int input_fd = -1;
 termios input_before;
 bool input_taken = false;
@@ -26,13 +23,8 @@ bool take_raw_input(int fd, bool suspend) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   if (!suspend) raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // Ctrl-Z is then a key like any other
-  static bool exit_hook_registered = false;
-  if (!exit_hook_registered) {
-    std::atexit(give_back_input);
-    exit_hook_registered = true;
-  }
   input_fd = fd;
-  host_restore_terminal_on_signal(fd, &input_before);
+  exit_guard_keep_input(fd, input_before);
   input_taken = true;
   if (tcsetattr(fd, TCSANOW, &raw) != 0) {
     give_back_input();
@@ -41,10 +33,9 @@ bool take_raw_input(int fd, bool suspend) {
   return true;
 }
 
-// Also called from a crash handler: only async-signal-safe calls.
 void give_back_input() {
   if (!input_taken) return;
-  host_restore_terminal_on_signal(input_fd, nullptr);
+  exit_guard_forget_input();
   tcsetattr(input_fd, TCSANOW, &input_before);
   input_taken = false;
 }

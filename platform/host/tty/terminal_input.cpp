@@ -9,32 +9,21 @@
 #include <pthread.h>
 #include <unistd.h>
 
-#include "platform/host/shared/signals.h"
+#include "platform/host/shared/exit_guard.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-volatile sig_atomic_t resized = 0;
 bool resize_watched = false;
-
-void on_resize(int) { resized = 1; }
 
 }  // namespace
 
-void TerminalInput::watch_resize() {
-  struct sigaction action {};
-  action.sa_handler = on_resize;
-  action.sa_flags = 0;  // no SA_RESTART: the sleep must wake
-  sigaction(SIGWINCH, &action, nullptr);
-  resize_watched = true;
-}
+// The handler is the exit guard's; here it only decides whether the sleep
+// lets the signal in.
+void TerminalInput::watch_resize() { resize_watched = true; }
 
-bool TerminalInput::take_resized() {
-  if (!resized) return false;
-  resized = 0;
-  return true;
-}
+bool TerminalInput::take_resized() { return host_take_resize(); }
 
 void TerminalInput::read_once() {
   char bytes[4096];
@@ -71,7 +60,7 @@ void TerminalInput::wait(int timeout_ms) {
   host_end_signals(&watched);
   if (resize_watched) sigaddset(&watched, SIGWINCH);
   pthread_sigmask(SIG_BLOCK, &watched, &before);
-  if (!host_interrupted() && !(resize_watched && resized)) {
+  if (!host_interrupted() && !(resize_watched && host_resize_pending())) {
     pollfd input{fd_, POLLIN, 0};
     timespec limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
     const int ready = ppoll(&input, 1, timeout_ms < 0 ? nullptr : &limit, &before);
