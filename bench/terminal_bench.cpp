@@ -11,7 +11,7 @@
 
 #include "app/program.h"
 #include "app/program_reset.h"
-#include "platform/host/terminal_picture.h"
+#include "platform/host/terminal/terminal_picture.h"
 #include "tests/support/output_capture.h"
 #include "tests/support/report_oracle.h"
 #include "tests/support/test_support.h"

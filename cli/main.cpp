@@ -9,19 +9,19 @@
 #include "app/start_up_failure.h"
 #include "cli/command_line.h"
 #include "platform/crt.h"
-#include "platform/host/headless_host.h"
+#include "platform/host/desktop/desktop_host.h"
+#include "platform/host/desktop/message_box.h"
+#include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
-#include "platform/host/sdl_host.h"
-#include "platform/host/sdl_message_box.h"
-#include "platform/host/signals.h"
-#include "platform/host/terminal_host.h"
+#include "platform/host/shared/exit_guard.h"
+#include "platform/host/terminal/terminal_host.h"
 
 int main(int argc, char** argv) {
   crt_open_standard_descriptors();
   const CommandLine command = parse_command_line(argc, argv);
   if (command.message_box) install_failure_notifier(show_error_message_box);
   if (const int status = carry_out_command_line(command); status >= 0) return status;
-  host_watch_signals();
+  exit_guard_install();
   std::unique_ptr<Host> machine = make_desktop_host();
   if (!machine) machine = make_terminal_host();
   if (!machine) machine = make_headless_host();

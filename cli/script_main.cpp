@@ -8,8 +8,8 @@
 #include "cli/command_line.h"
 #include "platform/crt.h"
 #include "platform/host/host.h"
-#include "platform/host/scripted_host.h"
-#include "platform/host/signals.h"
+#include "platform/host/scripted/scripted_host.h"
+#include "platform/host/shared/exit_guard.h"
 
 int main(int argc, char** argv) {
   crt_open_standard_descriptors();
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ogive-script: %s\n", error.c_str());
     return 2;
   }
-  host_watch_signals();
+  exit_guard_install();
   host_install(machine.get());
   const int status = run_ogive();
   host_install(nullptr);

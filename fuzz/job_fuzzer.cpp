@@ -37,7 +37,7 @@
 #include "fuzz/fuzz_input.h"
 #include "job/job_reader.h"
 #include "platform/crt.h"
-#include "platform/host/scripted_host.h"
+#include "platform/host/scripted/scripted_host.h"
 #include "view/view_setup.h"
 
 namespace {

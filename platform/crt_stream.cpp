@@ -17,7 +17,7 @@
 
 #include "platform/crt.h"
 #include "platform/crt_internal.h"
-#include "platform/host/signals.h"
+#include "platform/host/shared/exit_guard.h"
 
 constexpr size_t kBlockSize = 512;
 constexpr int kMaxStreams = 20;

@@ -18,7 +18,7 @@
 #                      shown, and the longest time without a frame
 #
 # The times on screen come from the program's OGIVE_TRACE_FRAMES log
-# (platform/host/sdl_trace.h). Needs Xvfb, xdotool and ImageMagick, like
+# (platform/host/desktop/frame_trace.h). Needs Xvfb, xdotool and ImageMagick, like
 # the desktop tests, and /usr/bin/time.
 # started_us and clicked_us are set by now_us_into (printf -v).
 # shellcheck disable=SC2154

@@ -6,7 +6,7 @@
 
 #include <SDL2/SDL_keyboard.h>
 
-#include "platform/host/sdl_keys.h"
+#include "platform/host/desktop/window_keys.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The picture's scale and place in the window, and the pointer mapped back.
 #include <gtest/gtest.h>
 
-#include "platform/host/sdl_layout.h"
+#include "platform/host/desktop/window_layout.h"
 
 namespace {
 

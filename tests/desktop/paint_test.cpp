@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/host/desktop/window_paint.h"
 #include "platform/host/host.h"
-#include "platform/host/sdl_paint.h"
 
 namespace {
 

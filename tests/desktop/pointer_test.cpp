@@ -2,7 +2,7 @@
 // two polls, and buttons pressed together combine.
 #include <gtest/gtest.h>
 
-#include "platform/host/sdl_pointer.h"
+#include "platform/host/shared/pointer_queue.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "platform/host/sdl_session_bus.h"
+#include "platform/host/desktop/session_bus.h"
 
 namespace {
 

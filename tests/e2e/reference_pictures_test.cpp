@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/png_writer.h"
+#include "platform/host/shared/png_writer.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/report_oracle.h"
 #include "tests/support/run_program.h"

@@ -4,8 +4,8 @@
 // complete on disk, the closing message is printed, the status is 0 and the
 // terminal the run came from is exactly as it was. A write blocked on a
 // stalled report gives way to the request, and a second request ends the
-// run at once. The other signals that end a process at once still do, with
-// the terminal given back first.
+// run at once. The other signals that end a process at once, a crash's
+// among them, still do, with the terminal given back first.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -152,12 +152,14 @@ TEST_F(SignalTest, DuringALongDrawingEachEndsTheRunAtItsFirstWaitOrAtOnceWhenRep
 }
 
 // The other signals whose default ends a process at once cannot take the
-// exit path, but the terminal is given back before the signal ends the run.
+// exit path, but the terminal is given back before the signal ends the run;
+// so do the signals of a crash, also where only raw input was taken.
 TEST_F(SignalTest, OtherDeadlySignalsGiveTheTerminalBackAndStillEndTheRun) {
   const Signal sudden[] = {
       {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2},     {"SIGALRM", SIGALRM}, {"SIGVTALRM", SIGVTALRM},
       {"SIGPROF", SIGPROF}, {"SIGSYS", SIGSYS},       {"SIGTRAP", SIGTRAP}, {"SIGXCPU", SIGXCPU},
-      {"SIGPWR", SIGPWR},   {"SIGSTKFLT", SIGSTKFLT},
+      {"SIGPWR", SIGPWR},   {"SIGSTKFLT", SIGSTKFLT}, {"SIGSEGV", SIGSEGV}, {"SIGBUS", SIGBUS},
+      {"SIGFPE", SIGFPE},   {"SIGILL", SIGILL},       {"SIGABRT", SIGABRT},
   };
   for (const Terminal& t : kTerminals) {
     for (const Signal& s : sudden) {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/terminal_layout.h"
+#include "platform/host/terminal/terminal_layout.h"
 #include "tests/e2e/pty_program.h"
 #include "tests/support/report_oracle.h"
 #include "tests/support/test_support.h"

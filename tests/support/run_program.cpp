@@ -14,7 +14,7 @@
 #include "app/program.h"
 #include "app/program_reset.h"
 #include "platform/host/host.h"
-#include "platform/host/scripted_host.h"
+#include "platform/host/scripted/scripted_host.h"
 #include "platform/vga.h"
 #include "tests/support/output_capture.h"
 #include "tests/support/test_support.h"

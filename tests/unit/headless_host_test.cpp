@@ -1,7 +1,7 @@
 // The headless host: no input without a terminal; with one (a pseudo
 // terminal stands in as standard input) raw keys, a sleeping wait, and the
 // terminal put back by the destructor and by the signal handler.
-#include "platform/host/headless_host.h"
+#include "platform/host/headless/headless_host.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/host/signals.h"
+#include "platform/host/shared/exit_guard.h"
 
 namespace {
 
@@ -40,12 +40,14 @@ class StdinReplaced {
   int saved_;
 };
 
-// The host installs its signal handlers for good; the test binary gets its
-// own back, so Ctrl-C still stops a test run.
+// The exit guard's handlers, installed here as the program's main installs
+// them, stay for good; the test binary gets its own back, so Ctrl-C still
+// stops a test run.
 class SignalHandlersKept {
  public:
   SignalHandlersKept() {
     for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], nullptr, &kept_[i]);
+    exit_guard_install();
   }
   ~SignalHandlersKept() {
     for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &kept_[i], nullptr);

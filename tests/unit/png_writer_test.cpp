@@ -1,6 +1,6 @@
 // The PNG writer, checked by reading its files back through libpng: the
 // pixels, the size and the 4-bit palette form.
-#include "platform/host/png_writer.h"
+#include "platform/host/shared/png_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The scripted host: reading scripts, taking one line per waiting poll,
 // the end of the script, snapshots and the event log.
-#include "platform/host/scripted_host.h"
+#include "platform/host/scripted/scripted_host.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/signals.h"
+#include "platform/host/shared/exit_guard.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/test_support.h"
 
@@ -257,7 +257,7 @@ TEST_F(ScriptedHostTest, ATerminationRequestEndsTheScriptAtOnce) {
   }, runner_terminate{};
   sigaction(SIGINT, nullptr, &runner_interrupt);
   sigaction(SIGTERM, nullptr, &runner_terminate);
-  host_watch_signals();
+  exit_guard_install();
   std::raise(SIGTERM);
   EXPECT_EQ(h->poll_pointer(true).buttons, 0u);
   EXPECT_TRUE(h->key_waiting());

@@ -1,7 +1,7 @@
 // Where the screen stands in a terminal: pixels at a whole scale within the
 // terminal and its largest graphic with the last row free, symbols in 4:3
 // otherwise; clicks map back to the pixel under them.
-#include "platform/host/terminal_layout.h"
+#include "platform/host/terminal/terminal_layout.h"
 
 #include <gtest/gtest.h>
 

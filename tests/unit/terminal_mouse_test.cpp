@@ -1,5 +1,5 @@
 // Mouse reports in the SGR form and the old one.
-#include "platform/host/terminal_mouse.h"
+#include "platform/host/terminal/terminal_mouse.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The screen as a terminal's bytes: palette colours kept (a thin line stays
 // its colour in symbols, sixel registers are the palette), only changes
 // sent again, sixel images in whole bands over the cells that changed.
-#include "platform/host/terminal_picture.h"
+#include "platform/host/terminal/terminal_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The terminal's answers, and the picture they allow.
-#include "platform/host/terminal_query.h"
+#include "platform/host/terminal/terminal_query.h"
 
 #include <gtest/gtest.h>
 

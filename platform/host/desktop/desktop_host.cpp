@@ -1,0 +1,499 @@
+// desktop_host: the window, the frames, the input events and the waits.
+#include "platform/host/desktop/desktop_host.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "platform/host/desktop/frame_trace.h"
+#include "platform/host/desktop/session_bus.h"
+#include "platform/host/desktop/speaker.h"
+#include "platform/host/desktop/window_keys.h"
+#include "platform/host/desktop/window_layout.h"
+#include "platform/host/desktop/window_paint.h"
+#include "platform/host/desktop/x11_errors.h"
+#include "platform/host/shared/dac_level.h"
+#include "platform/host/shared/exit_guard.h"
+#include "platform/host/shared/pointer_queue.h"
+#include "platform/pc.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPaletteSize = 16;
+// About one frame of a 60 Hz display: drawing shows as it grows, and a
+// million drawing operations still present only some sixty times a second.
+constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+// How long one sleep on the event queue lasts at most. A termination
+// request does not always cut the sleep short, so this bounds how long it
+// takes to be noticed; ten wake-ups a second cost next to nothing.
+constexpr int kWaitSliceMs = 100;
+// A button is held and a key waits that the program will not read before
+// the release: sleep briefly instead of spinning through the polls.
+constexpr int kHeldButtonNapMs = 5;
+
+// A palette entry (0x00BBGGRR, 6-bit levels) as a pixel of `format`.
+uint32_t pixel_of(uint32_t entry, const SDL_PixelFormat* format) {
+  return SDL_MapRGB(format, dac_level_to_channel(entry), dac_level_to_channel(entry >> 8),
+                    dac_level_to_channel(entry >> 16));
+}
+
+unsigned mask_of(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+std::string window_title() {
+  std::error_code failed;
+  std::filesystem::path folder = std::filesystem::current_path(failed);
+  return failed ? std::string("ogive") : "ogive - " + folder.string();
+}
+
+// Ends the video system after everything else of the host is gone (the
+// speaker closes its device first): declared first, destroyed last.
+struct VideoSystem {
+  VideoSystem() = default;
+  // With the X server gone, ending the video system never comes back
+  // (it still talks to the server): the process ends without.
+  ~VideoSystem() {
+    if (!x11_server_lost()) SDL_Quit();
+  }
+  VideoSystem(const VideoSystem&) = delete;
+  VideoSystem& operator=(const VideoSystem&) = delete;
+};
+
+class SdlHost final : public Host {
+ public:
+  // The mouse driver starts with its pointer hidden; the desktop's arrow
+  // shows only once the program shows the pointer.
+  SdlHost() { SDL_ShowCursor(SDL_DISABLE); }
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  void set_mode(int mode) override;
+  void frame_changed(const uint8_t* pixels, const uint32_t* palette) override;
+  PointerState poll_pointer(bool waiting) override;
+  void show_pointer(bool visible) override;
+  void warp_pointer(int x, int y) override;
+  bool key_waiting() override;
+  int read_key() override;
+  void speaker_on(double hz) override { speaker_.on(hz); }
+  void speaker_off() override { speaker_.off(); }
+
+ private:
+  void open_window();
+  void close_window();
+  void present(const char* why);
+  bool paint(SDL_Surface* surface, const ScreenLayout& shown, PaintedArea& painted);
+  void present_if_changed(const char* why);
+  void note_change();
+
+  void pump_events();
+  void sleep_on_events(int timeout_ms);
+  void handle(const SDL_Event& event);
+  void handle_window_event(const SDL_WindowEvent& event);
+  void window_closed();
+  bool server_gone();
+
+  // No input can come any more: no window, the window was closed, or the
+  // run was asked to end. Every key wait then reads Esc.
+  bool input_ended() const { return window_ == nullptr || closed_ || host_interrupted(); }
+
+  VideoSystem video_;
+  SDL_Window* window_ = nullptr;
+  ScreenLayout layout_;  // in window units, for the pointer
+  // The whole window must be painted and sent, bars and all: it is new,
+  // resized or was uncovered. Otherwise only the picture is.
+  bool whole_window_ = true;
+  const SDL_Surface* painted_surface_ = nullptr;  // the last one painted, and its size
+  int painted_width_ = 0;
+  int painted_height_ = 0;
+  // A window whose pixels are not 32 bits wide is painted here first.
+  std::vector<uint32_t> staging_;
+  bool window_failed_ = false;
+  bool closed_ = false;
+
+  const uint8_t* pixels_ = nullptr;
+  const uint32_t* palette_ = nullptr;
+  bool frame_dirty_ = false;
+  Clock::time_point dirty_since_{};  // the first change not shown yet
+
+  PointerTracker pointer_;
+  std::deque<int> keys_;
+  SdlSpeaker speaker_;
+  FrameTrace trace_;
+};
+
+SdlHost::~SdlHost() { close_window(); }
+
+// ---- the window ------------------------------------------------------------
+
+void SdlHost::open_window() {
+  if (window_ != nullptr || window_failed_) return;
+  SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight};
+  const int scale = largest_scale(usable.w, usable.h);
+  const std::string title = window_title();
+  // No SDL_WINDOW_OPENGL and no renderer: the host paints the window's
+  // own pixels, so on X11 no graphics driver is ever loaded.
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                             kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
+    // The run goes on without a window; its first wait reads Esc, so the
+    // report is still written and the run ends normally.
+    std::fprintf(stderr, "ogive: cannot open the window: %s\n", SDL_GetError());
+    window_failed_ = true;
+    close_window();
+    return;
+  }
+  survive_x11_server_loss(window_);
+  SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  layout_ = fit_screen(width, height);
+  SDL_StartTextInput();
+  take_x11_window_lost();  // a window before this one does not count
+  closed_ = false;
+  whole_window_ = true;
+  note_change();
+  trace_.line("window %dx%d scale %d", width, height, layout_.scale);
+}
+
+void SdlHost::close_window() {
+  server_gone();
+  if (window_ != nullptr) SDL_DestroyWindow(window_);  // its surface goes with it
+  window_ = nullptr;
+  painted_surface_ = nullptr;
+  staging_ = {};
+}
+
+void SdlHost::set_mode(int mode) {
+  trace_.line("mode %d", mode);
+  if (mode == kModeGraphics) {
+    open_window();
+  } else {
+    close_window();
+  }
+}
+
+// ---- frames ----------------------------------------------------------------
+
+void SdlHost::frame_changed(const uint8_t* pixels, const uint32_t* palette) {
+  pixels_ = pixels;
+  palette_ = palette;
+  if (window_ == nullptr) return;
+  // Short drawing (a readout, the menu) is shown once, when the program
+  // next waits; only drawing that goes on for a whole frame is shown as it
+  // grows. Reading the steady clock costs some tens of nanoseconds.
+  if (!frame_dirty_) {
+    note_change();
+    return;
+  }
+  if (Clock::now() - dirty_since_ < kFrameInterval) return;
+  pump_events();
+  present("drawing");
+}
+
+void SdlHost::present(const char* why) {
+  if (server_gone() || window_ == nullptr) return;
+  // Valid until the window's size changes; SDL makes a new one then.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  // Shown or not, this change is done with: a window that cannot take it
+  // must not be tried again at every poll.
+  frame_dirty_ = false;
+  if (surface == nullptr) return;
+  if (pixels_ == nullptr || palette_ == nullptr) {
+    // Nothing drawn yet: a black window.
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window_);
+    whole_window_ = true;
+    trace_.line("present %s", why);
+    return;
+  }
+  if (surface != painted_surface_ || surface->w != painted_width_ || surface->h != painted_height_) {
+    whole_window_ = true;
+  }
+  const ScreenLayout shown = fit_screen(surface->w, surface->h);
+  PaintedArea painted;
+  if (!paint(surface, shown, painted)) return;
+  painted_surface_ = surface;
+  painted_width_ = surface->w;
+  painted_height_ = surface->h;
+  if (whole_window_) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (painted.width > 0 && painted.height > 0) {
+    const SDL_Rect picture{painted.left, painted.top, painted.width, painted.height};
+    SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
+  }
+  whole_window_ = false;
+  trace_.line("present %s", why);
+}
+
+bool SdlHost::paint(SDL_Surface* surface, const ScreenLayout& shown, PaintedArea& painted) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const bool direct = surface->format->BytesPerPixel == sizeof(uint32_t);
+  SDL_PixelFormat* argb = direct ? nullptr : SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+  const SDL_PixelFormat* format = direct ? surface->format : argb;
+  if (format == nullptr) {
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return false;
+  }
+  uint32_t colours[kPaletteSize];
+  for (int i = 0; i < kPaletteSize; ++i) colours[i] = pixel_of(palette_[i], format);
+  const uint32_t black = SDL_MapRGB(format, 0, 0, 0);
+  PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h};
+  if (!direct) {
+    const size_t size = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h);
+    if (staging_.size() != size) {
+      staging_.assign(size, 0);
+      whole_window_ = true;
+    }
+    target = {reinterpret_cast<uint8_t*>(staging_.data()), surface->w * static_cast<int>(sizeof(uint32_t)), surface->w,
+              surface->h};
+  }
+  painted = paint_screen(pixels_, colours, shown, whole_window_, black, target);
+  if (!direct) {
+    SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, staging_.data(), target.pitch,
+                      surface->format->format, surface->pixels, surface->pitch);
+    SDL_FreeFormat(argb);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
+}
+
+void SdlHost::note_change() {
+  if (frame_dirty_) return;
+  frame_dirty_ = true;
+  dirty_since_ = Clock::now();
+}
+
+void SdlHost::present_if_changed(const char* why) {
+  if (frame_dirty_) present(why);
+}
+
+// ---- events ----------------------------------------------------------------
+
+void SdlHost::pump_events() {
+  if (server_gone()) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+  if (server_gone()) return;
+  if (take_x11_window_lost() && window_ != nullptr) {
+    window_closed();
+    close_window();  // nothing can be drawn into it any more
+  }
+}
+
+// Sleeps until an event comes or the time is up, with the latest frame on
+// screen, then takes every event that came.
+void SdlHost::sleep_on_events(int timeout_ms) {
+  present_if_changed("waiting");
+  if (server_gone()) return;
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeout_ms)) {
+    handle(event);
+    pump_events();
+  }
+}
+
+void SdlHost::handle(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) {
+    window_closed();
+    return;
+  }
+  if (window_ == nullptr) return;  // left over from a window already gone
+  switch (event.type) {
+    case SDL_MOUSEMOTION: {
+      const ScreenPoint p = window_to_screen(layout_, event.motion.x, event.motion.y);
+      pointer_.moved(p.x, p.y);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const unsigned mask = mask_of(event.button.button);
+      if (mask == 0) break;
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      const ScreenPoint p = window_to_screen(layout_, event.button.x, event.button.y);
+      pointer_.button(p.x, p.y, mask, down);
+      trace_.line("button %s %u", down ? "down" : "up", mask);
+      break;
+    }
+    case SDL_KEYDOWN:
+      append_key_codes(event.key.keysym.sym, keys_);
+      break;
+    case SDL_TEXTINPUT:
+      append_text_codes(event.text.text, keys_);
+      break;
+    case SDL_WINDOWEVENT:
+      handle_window_event(event.window);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::handle_window_event(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      layout_ = fit_screen(event.data1, event.data2);
+      whole_window_ = true;
+      note_change();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      // The X server keeps no copy of the window's pixels: all of them again.
+      whole_window_ = true;
+      note_change();
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      window_closed();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::window_closed() {
+  if (closed_) return;
+  closed_ = true;
+  // Gone from the desktop at once, even if the program draws on for a
+  // while before its next wait reads the Esc.
+  if (window_ != nullptr && !x11_server_lost()) SDL_HideWindow(window_);
+  keys_.push_back(kEscKey);
+  pointer_.release_all();
+  trace_.line("close");
+}
+
+// The X server went away: as if the window were closed, and then the
+// window is dropped without a word to the server (on the broken connection
+// every request fails, and SDL would act on answers that never came), and
+// no other is opened.
+bool SdlHost::server_gone() {
+  if (!x11_server_lost()) return false;
+  if (window_ != nullptr) {
+    window_closed();
+    window_ = nullptr;
+    painted_surface_ = nullptr;
+  }
+  window_failed_ = true;
+  return true;
+}
+
+// ---- pointer and keys --------------------------------------------------------
+
+PointerState SdlHost::poll_pointer(bool waiting) {
+  pump_events();
+  if (input_ended()) {
+    // A button held when the input ended would keep the program waiting
+    // for a release that can never come.
+    pointer_.release_all();
+    present_if_changed("waiting");
+    return pointer_.report();
+  }
+  if (!waiting) {
+    if (frame_dirty_ && Clock::now() - dirty_since_ >= kFrameInterval) present("drawing");
+    return pointer_.report();
+  }
+  if (!pointer_.changed()) {
+    if (keys_.empty()) {
+      present_if_changed("waiting");
+      trace_.line("wait");
+      while (!pointer_.changed() && keys_.empty() && !input_ended()) sleep_on_events(kWaitSliceMs);
+    } else if (pointer_.reported_buttons() != 0) {
+      sleep_on_events(kHeldButtonNapMs);
+    }
+  }
+  if (input_ended()) pointer_.release_all();
+  return pointer_.report();
+}
+
+void SdlHost::show_pointer(bool visible) {
+  if (!server_gone()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlHost::warp_pointer(int x, int y) {
+  pointer_.warped(x, y);
+  if (server_gone() || window_ == nullptr) return;
+  const ScreenPoint at = screen_to_window(layout_, x, y);
+  SDL_WarpMouseInWindow(window_, at.x, at.y);
+}
+
+bool SdlHost::key_waiting() {
+  pump_events();
+  return !keys_.empty() || input_ended();
+}
+
+int SdlHost::read_key() {
+  bool announced = false;
+  for (;;) {
+    pump_events();
+    if (host_interrupted()) return kEscKey;
+    if (!keys_.empty()) {
+      const int code = keys_.front();
+      keys_.pop_front();
+      return code;
+    }
+    if (input_ended()) return kEscKey;
+    if (!announced) {
+      present_if_changed("waiting");
+      trace_.line("wait");
+      announced = true;
+    }
+    sleep_on_events(kWaitSliceMs);
+  }
+}
+
+}  // namespace
+
+DesktopDisplays desktop_displays() {
+  const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  // A display name other than a path is a socket in XDG_RUNTIME_DIR:
+  // without that, the Wayland library would only fail, printing an error
+  // into the terminal first.
+  return {set(std::getenv("DISPLAY")), set(wayland) && (wayland[0] == '/' || set(std::getenv("XDG_RUNTIME_DIR")))};
+}
+
+std::unique_ptr<Host> make_desktop_host() {
+  const auto [has_x11, has_wayland] = desktop_displays();
+  if (!has_x11 && !has_wayland) return nullptr;
+  // Only desktop video drivers: the console ones would take over the
+  // terminal the program was started from. The environment variable still
+  // overrides this for anyone who needs another.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, has_x11 ? (has_wayland ? "x11,wayland" : "x11") : "wayland");
+  // The program's own handlers turn SIGINT and SIGTERM into an Esc.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A tool waiting for a click should not keep the screen awake.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, "ogive");
+  // Before the video system starts: it keeps the handler it finds and puts
+  // it back when it ends, with the last requests still to be answered.
+  if (has_x11) watch_x11_errors();
+  skip_futile_session_bus_launch();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
+  // On X11 the window's pixels are the host's own (window_paint.h), sent as
+  // they are: SDL must not put a graphics driver behind the window surface,
+  // however the environment is set. Wayland has no such surface without one.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  }
+  return std::make_unique<SdlHost>();
+}

@@ -1,7 +1,0 @@
-// sdl_message_box: a failure shown in the desktop's message box, for a run
-// started from a file manager, where nobody sees standard output.
-#pragma once
-
-// Shows the message in a simple error box and waits until it is closed.
-// Without a display the box is skipped, silently.
-void show_error_message_box(const char* message);

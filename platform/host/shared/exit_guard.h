@@ -1,0 +1,64 @@
+// exit_guard: every way out of a run, and what is given back on each.
+//
+// exit_guard_install(), called once by each program's main before it makes
+// a host, installs every signal handler and exit hook the program has. The
+// hosts install none: a host registers here what it has taken of the
+// terminal (raw input's settings, the bytes that give the screen back), and
+// the guard gives that back on the ways out that pass no host destructor.
+//
+// Ctrl-C, termination requests, a hang-up and Ctrl-\ become an orderly end
+// of the run. The handlers only note that a request came; the hosts then
+// report an Esc waiting, so the program leaves through its normal exit path
+// and still writes its report and restores the screen. Blocking reads and
+// polls wake with EINTR, because the handlers are installed without
+// SA_RESTART, and the crt's reads and writes then give up rather than wait
+// on (a stalled pipe as the report fails as a write). A second request does
+// not wait for the exit path: the signal's default action ends the process
+// at once, after the terminal has been put back.
+#pragma once
+
+#include <csignal>
+#include <cstddef>
+
+#include <termios.h>
+
+// Installs the handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT, and
+// ignores SIGPIPE and SIGXFSZ, so that a write they would end the run on
+// fails instead and is reported (again harmless). The other signals whose
+// default ends the process at once (SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+// SIGPROF, SIGSYS, SIGTRAP, SIGXCPU, SIGPWR, SIGSTKFLT) still do, but
+// first give back the terminal as a second end request does (below);
+// those the parent ignores stay ignored. SIGWINCH is noted for the terminal
+// host. exit() gives back what is still registered. A crash (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT) gives it back too, as far as a signal
+// handler can, before the process dies as it would have; those handlers
+// are set once something is registered, so a run that took nothing keeps
+// the crash reports of its runtime (a sanitizer's, say).
+void exit_guard_install();
+
+// Those four signals as a set, for a host that blocks them around a sleep.
+void host_end_signals(sigset_t* set);
+
+// True once one of them arrived.
+bool host_interrupted();
+
+// For tests: forget that a request came.
+void host_clear_interrupted();
+
+// True once the terminal's size changed (SIGWINCH) since it was last taken;
+// take clears it.
+bool host_resize_pending();
+bool host_take_resize();
+
+// Raw input: the settings to put back on fd. A request to end the run puts
+// them back at once from the handler, so the terminal is sane even if the
+// program takes a while to wind down.
+void exit_guard_keep_input(int fd, const termios& saved);
+void exit_guard_forget_input();
+
+// A screen taken beyond the terminal's settings (the alternate screen,
+// mouse reports): the bytes that give it back, written to fd on exit(), a
+// second end request, a sudden end and a crash. The first 512 bytes are
+// kept, far more than any terminal's sequences take.
+void exit_guard_keep_screen(int fd, const char* bytes, size_t length);
+void exit_guard_forget_screen();

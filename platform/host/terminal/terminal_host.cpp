@@ -1,0 +1,265 @@
+// terminal_host: the modes, the picture, the pointer, keys and waits.
+#include "platform/host/terminal/terminal_host.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "platform/host/shared/exit_guard.h"
+#include "platform/host/shared/pointer_queue.h"
+#include "platform/host/terminal/terminal_layout.h"
+#include "platform/host/terminal/terminal_mouse.h"
+#include "platform/host/terminal/terminal_picture.h"
+#include "platform/host/terminal/terminal_query.h"
+#include "platform/host/terminal/terminal_screen.h"
+#include "platform/host/tty/raw_input.h"
+#include "platform/host/tty/terminal_input.h"
+#include "platform/pc.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStdin = 0;
+constexpr int kStdout = 1;
+// While the program draws, the picture grows this often: often enough to
+// watch, rare enough that a long drawing does not flood a slow link.
+constexpr auto kFrameInterval = std::chrono::milliseconds(50);
+// A button is held and a key waits that the program will not read before
+// the release: sleep briefly instead of spinning through the polls.
+constexpr int kHeldButtonNapMs = 5;
+
+class TerminalHost final : public Host {
+ public:
+  TerminalHost() : input_(kStdin) { TerminalInput::watch_resize(); }
+  ~TerminalHost() override {
+    leave_screen();
+    give_back_input();
+  }
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  void set_mode(int mode) override;
+  void frame_changed(const uint8_t* pixels, const uint32_t* palette) override;
+  PointerState poll_pointer(bool waiting) override;
+  void show_pointer(bool) override {}
+  void warp_pointer(int x, int y) override { pointer_.warped(x, y); }
+  bool key_waiting() override;
+  int read_key() override;
+  void speaker_on(double) override { write_to_terminal(kStdout, bell_sequence()); }
+  void speaker_off() override {}
+
+ private:
+  void enter_screen();
+  void leave_screen();
+  TerminalSize terminal_size() const;
+  void lay_out();
+  void present();
+  void present_if_due();
+  void take_input();
+  void handle(const MouseReport& report);
+  bool input_ended() const { return input_.ended() || host_interrupted(); }
+
+  TerminalInput input_;
+  PointerTracker pointer_;
+  bool on_screen_ = false;
+  bool asked_ = false;
+  bool pixel_mouse_ = false;
+  TerminalAnswers answers_;
+  PictureMode mode_ = PictureMode::kSymbols;
+  PictureStyle style_;
+  std::unique_ptr<TerminalPicture> picture_;
+
+  const uint8_t* pixels_ = nullptr;
+  const uint32_t* palette_ = nullptr;
+  bool dirty_ = false;
+  Clock::time_point dirty_since_{};
+};
+
+// ---- the screen ------------------------------------------------------------
+
+void TerminalHost::set_mode(int mode) {
+  if (mode == kModeGraphics) {
+    enter_screen();
+  } else {
+    leave_screen();
+  }
+}
+
+void TerminalHost::enter_screen() {
+  if (on_screen_) return;
+  if (!asked_) {
+    asked_ = true;
+    answers_ = ask_terminal(kStdout, input_, kitty_may_answer());
+    mode_ = picture_mode(answers_);
+    style_.colours = terminal_colours(terminal_colour_count());
+    style_.erase_fills_background = terminal_erases_with_background();
+    const char* term = std::getenv("TERM");
+    // The Linux console's fonts have no braille.
+    if (term != nullptr && std::string(term).rfind("linux", 0) == 0) style_.symbols = SymbolSet::kBlocks;
+  }
+  ScreenModes modes;
+  // Pixel reports mean something only with the cell's size in pixels.
+  modes.pixel_mouse = answers_.pixel_mouse && terminal_size().cell_width > 0;
+  pixel_mouse_ = modes.pixel_mouse;
+  if (mode_ == PictureMode::kSixel)
+    modes.sixel_scrolling = answers_.sixel_scrolling == 0 ? 2 : answers_.sixel_scrolling;
+  take_screen(kStdout, modes);
+  on_screen_ = true;
+  lay_out();
+}
+
+void TerminalHost::leave_screen() {
+  if (!on_screen_) return;
+  on_screen_ = false;
+  picture_.reset();
+  give_back_screen();
+}
+
+TerminalSize TerminalHost::terminal_size() const {
+  TerminalSize size;
+  winsize window{};
+  if (ioctl(kStdout, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
+    size.cols = window.ws_col;
+    size.rows = window.ws_row;
+    if (window.ws_xpixel > 0 && window.ws_ypixel > 0) {
+      size.cell_width = window.ws_xpixel / window.ws_col;
+      size.cell_height = window.ws_ypixel / window.ws_row;
+    }
+  }
+  if (size.cell_width == 0 || size.cell_height == 0) {
+    size.cell_width = answers_.cell_width;
+    size.cell_height = answers_.cell_height;
+  }
+  return size;
+}
+
+void TerminalHost::lay_out() {
+  picture_ = std::make_unique<TerminalPicture>(
+      lay_out_picture(mode_, terminal_size(), answers_.max_width, answers_.max_height), style_);
+  dirty_ = true;
+  dirty_since_ = Clock::now() - kFrameInterval;
+}
+
+// ---- frames ----------------------------------------------------------------
+
+void TerminalHost::frame_changed(const uint8_t* pixels, const uint32_t* palette) {
+  pixels_ = pixels;
+  palette_ = palette;
+  if (!dirty_) {
+    // Short drawing (a readout, the menu) is sent once, when the program
+    // next waits; only drawing that goes on is sent as it grows.
+    dirty_ = true;
+    dirty_since_ = Clock::now();
+    return;
+  }
+  if (Clock::now() - dirty_since_ < kFrameInterval) return;
+  take_input();
+  present();
+}
+
+void TerminalHost::present() {
+  dirty_ = false;
+  // After a request to end the run, nothing more: the run is on its way
+  // out and the terminal may already be gone.
+  if (!picture_ || pixels_ == nullptr || palette_ == nullptr || host_interrupted()) return;
+  write_to_terminal(kStdout, picture_->update(pixels_, palette_));
+}
+
+void TerminalHost::present_if_due() {
+  if (dirty_ && Clock::now() - dirty_since_ >= kFrameInterval) present();
+}
+
+// ---- input -----------------------------------------------------------------
+
+void TerminalHost::take_input() {
+  input_.read_available();
+  while (!input_.decoder.reports.empty()) {
+    handle(parse_mouse_report(input_.decoder.reports.front()));
+    input_.decoder.reports.pop_front();
+  }
+  if (TerminalInput::take_resized() && on_screen_) {
+    // Everything again at the new size; the old picture's cells mean
+    // nothing any more.
+    lay_out();
+  }
+  if (input_ended()) pointer_.release_all();
+}
+
+void TerminalHost::handle(const MouseReport& report) {
+  if (report.kind == MouseReport::Kind::kNone || !picture_) return;
+  const PictureLayout& layout = picture_->layout();
+  const ScreenPoint at =
+      pixel_mouse_ ? terminal_pixel_to_screen(layout, report.x, report.y) : cell_to_screen(layout, report.x, report.y);
+  switch (report.kind) {
+    case MouseReport::Kind::kMotion:
+      pointer_.moved(at.x, at.y);
+      break;
+    case MouseReport::Kind::kPress:
+      pointer_.button(at.x, at.y, report.mask, true);
+      break;
+    case MouseReport::Kind::kRelease:
+      if (report.mask != 0) {
+        pointer_.button(at.x, at.y, report.mask, false);
+      } else {
+        // The old form does not say which button: all of them.
+        pointer_.moved(at.x, at.y);
+        for (unsigned mask : {1u, 2u, 4u}) pointer_.button(at.x, at.y, mask, false);
+      }
+      break;
+    case MouseReport::Kind::kNone:
+      break;
+  }
+}
+
+PointerState TerminalHost::poll_pointer(bool waiting) {
+  take_input();
+  if (!waiting) {
+    present_if_due();
+    return pointer_.report();
+  }
+  if (!pointer_.changed()) {
+    if (input_.decoder.keys.empty()) {
+      while (!pointer_.changed() && input_.decoder.keys.empty() && !input_ended()) {
+        if (dirty_) present();
+        input_.wait(-1);
+        take_input();
+      }
+    } else if (pointer_.reported_buttons() != 0) {
+      input_.wait(kHeldButtonNapMs);
+      take_input();
+    }
+  }
+  if (dirty_) present();
+  return pointer_.report();
+}
+
+bool TerminalHost::key_waiting() {
+  take_input();
+  return !input_.decoder.keys.empty() || input_ended();
+}
+
+int TerminalHost::read_key() {
+  for (;;) {
+    take_input();
+    if (host_interrupted()) return kEscKey;
+    if (!input_.decoder.keys.empty()) {
+      const int code = input_.decoder.keys.front();
+      input_.decoder.keys.pop_front();
+      return code;
+    }
+    if (input_.ended()) return kEscKey;
+    if (dirty_) present();
+    input_.wait(-1);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Host> make_terminal_host() {
+  if (!isatty(kStdin) || !isatty(kStdout) || !terminal_type_known(kStdout)) return nullptr;
+  if (!take_raw_input(kStdin, false)) return nullptr;
+  return std::make_unique<TerminalHost>();
+}

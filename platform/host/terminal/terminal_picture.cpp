@@ -1,0 +1,474 @@
+// terminal_picture: changed cells found, turned into pixels or symbols by
+// libchafa, and written as the terminal's sequences.
+#include "platform/host/terminal/terminal_picture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <chafa.h>
+#include <sixel.h>
+
+#include "platform/host/shared/dac_level.h"
+#include "platform/host/shared/png_writer.h"
+
+namespace {
+
+constexpr int kPaletteSize = 16;
+constexpr int kSymbolPixels = CHAFA_SYMBOL_WIDTH_PIXELS;  // chafa's cells are 8x8
+constexpr gunichar kBlankBraille = 0x2800;
+
+// Every sequence the library can write (sixel, kitty, colours, cursor),
+// in their common form; which ones go out was decided by asking the
+// terminal.
+ChafaTermInfo* term_info() {
+  static ChafaTermInfo* info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+  return info;
+}
+
+void append(std::string& out, const gchar* begin, const gchar* end) { out.append(begin, end); }
+
+void append_utf8(std::string& out, gunichar c) {
+  gchar bytes[8];
+  const gint length = g_unichar_to_utf8(c, bytes);
+  out.append(bytes, static_cast<size_t>(length));
+}
+
+ChafaCanvasMode canvas_mode(TerminalColours colours) {
+  switch (colours) {
+    case TerminalColours::k240:
+      // The 240 fixed colours of a 256-colour terminal, not its first 16,
+      // which the user's colour scheme may have changed.
+      return CHAFA_CANVAS_MODE_INDEXED_240;
+    case TerminalColours::k16:
+      return CHAFA_CANVAS_MODE_INDEXED_16;
+    case TerminalColours::kTrue:
+      break;
+  }
+  return CHAFA_CANVAS_MODE_TRUECOLOR;
+}
+
+// A canvas configuration for a line drawing on black: exact colours, no
+// dithering, no contrast stretching.
+ChafaCanvasConfig* new_config(ChafaPixelMode pixel_mode, ChafaCanvasMode mode) {
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_pixel_mode(config, pixel_mode);
+  chafa_canvas_config_set_canvas_mode(config, mode);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_AVERAGE);
+  chafa_canvas_config_set_work_factor(config, 0.5f);
+  return config;
+}
+
+// Pixels go to the library as RGBA, opaque: its pixel paths take that form
+// most directly.
+constexpr int kPixelBytes = 4;
+constexpr ChafaPixelType kPixelType = CHAFA_PIXEL_RGBA8_UNASSOCIATED;
+
+void put_rgb(std::vector<uint8_t>& image, size_t at, uint32_t rgb) {
+  image[at] = static_cast<uint8_t>(rgb >> 16);
+  image[at + 1] = static_cast<uint8_t>(rgb >> 8);
+  image[at + 2] = static_cast<uint8_t>(rgb);
+  image[at + 3] = 0xFF;
+}
+
+// The palette's sixteen colours are the image's colour registers, given
+// to the encoder as they are: every pixel keeps its own colour, exactly.
+int append_sixel_bytes(char* data, int size, void* out) {
+  static_cast<std::string*>(out)->append(data, static_cast<size_t>(size));
+  return size;
+}
+
+void encode_sixel(std::vector<uint8_t>& indices, int width, int height, const uint32_t* rgb, std::string& out) {
+  unsigned char palette[kPaletteSize * 3];
+  for (int i = 0; i < kPaletteSize; ++i) {
+    palette[i * 3] = static_cast<unsigned char>(rgb[i] >> 16);
+    palette[i * 3 + 1] = static_cast<unsigned char>(rgb[i] >> 8);
+    palette[i * 3 + 2] = static_cast<unsigned char>(rgb[i]);
+  }
+  sixel_output_t* output = nullptr;
+  sixel_dither_t* dither = nullptr;
+  if (SIXEL_SUCCEEDED(sixel_output_new(&output, append_sixel_bytes, &out, nullptr)) &&
+      SIXEL_SUCCEEDED(sixel_dither_new(&dither, kPaletteSize, nullptr))) {
+    sixel_dither_set_palette(dither, palette);
+    sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+    sixel_encode(indices.data(), width, height, 8, dither, output);
+  }
+  if (dither != nullptr) sixel_dither_unref(dither);
+  if (output != nullptr) sixel_output_unref(output);
+}
+
+// The kitty protocol takes a PNG: the cells' pixels as a 16-colour
+// palette image, a few kilobytes where raw pixels take megabytes. It goes
+// in base64 chunks of 4096 bytes, shown over exactly the cells it was made
+// for (nothing scaled), each image above the ones before (z), the cursor
+// left where it is and the terminal's answers suppressed.
+constexpr size_t kKittyChunk = 4096;
+
+void encode_kitty(const std::vector<uint8_t>& indices, int width, int height, int cols, int rows, const uint32_t* rgb,
+                  int z, std::string& out) {
+  PngColour palette[kPngPaletteSize];
+  for (int i = 0; i < kPngPaletteSize; ++i) {
+    palette[i] = {static_cast<uint8_t>(rgb[i] >> 16), static_cast<uint8_t>(rgb[i] >> 8), static_cast<uint8_t>(rgb[i])};
+  }
+  std::string png;
+  if (!encode_png_palette16(width, height, indices.data(), palette, &png)) return;
+  gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(png.data()), png.size());
+  const std::string data(base64);
+  g_free(base64);
+  for (size_t at = 0; at < data.size(); at += kKittyChunk) {
+    const bool more = at + kKittyChunk < data.size();
+    out += "\x1b_G";
+    if (at == 0) {
+      out += "a=T,f=100,t=d,q=2,C=1,c=" + std::to_string(cols) + ",r=" + std::to_string(rows) +
+             ",z=" + std::to_string(z) + ",";
+    }
+    out += more ? "m=1;" : "m=0;";
+    out.append(data, at, kKittyChunk);
+    out += "\x1b\\";
+  }
+}
+
+// The commonest colour counted that is not the background (0), or 0.
+int commonest_colour(const int* count) {
+  int colour = 0, most = 0;
+  for (int i = 1; i < kPaletteSize; ++i) {
+    if (count[i] > most) {
+      most = count[i];
+      colour = i;
+    }
+  }
+  return colour;
+}
+
+}  // namespace
+
+// What the terminal shows in each cell of the picture, in symbols.
+struct TerminalPicture::Cells {
+  struct Cell {
+    gunichar glyph = ' ';
+    gint fg = -1;  // raw colours: 0xRRGGBB, or an index in 240 and 16 colours
+    gint bg = -1;
+    bool operator==(const Cell&) const = default;
+  };
+
+  ChafaSymbolMap* symbols = nullptr;
+  ChafaCanvasConfig* config = nullptr;
+  std::vector<Cell> shown;  // cols x rows; glyph 0: not known
+  Cell blank;               // a cell of the background colour alone
+  int dots_across = 2;
+  int dots_down = 4;
+
+  ~Cells() {
+    if (config != nullptr) chafa_canvas_config_unref(config);
+    if (symbols != nullptr) chafa_symbol_map_unref(symbols);
+  }
+};
+
+TerminalPicture::TerminalPicture(const PictureLayout& layout, const PictureStyle& style)
+    : layout_(layout), style_(style), cells_(std::make_unique<Cells>()) {
+  std::memset(shown_pixels_, 0, sizeof shown_pixels_);
+  std::memset(shown_palette_, 0, sizeof shown_palette_);
+  std::memset(rgb_, 0, sizeof rgb_);
+  if (layout_.mode != PictureMode::kSymbols) return;
+  Cells& cells = *cells_;
+  cells.symbols = chafa_symbol_map_new();
+  if (style_.symbols == SymbolSet::kBraille) {
+    chafa_symbol_map_add_by_tags(cells.symbols, CHAFA_SYMBOL_TAG_BRAILLE);
+  } else {
+    // Half and quarter blocks: in every console font.
+    chafa_symbol_map_add_by_tags(cells.symbols,
+                                 static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+                                                              CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD));
+    cells.dots_down = 2;
+  }
+  cells.config = new_config(CHAFA_PIXEL_MODE_SYMBOLS, canvas_mode(style_.colours));
+  chafa_canvas_config_set_symbol_map(cells.config, cells.symbols);
+  // Only the dots take a colour; every cell's background is the picture's.
+  // Braille dots do not fill their cell, so the other way round (dark dots
+  // on a light cell) would not look like the picture at all.
+  chafa_canvas_config_set_fg_only_enabled(cells.config, TRUE);
+  cells.shown.assign(static_cast<size_t>(layout_.cols) * layout_.rows, Cells::Cell{0, -1, -1});
+}
+
+TerminalPicture::~TerminalPicture() = default;
+
+void TerminalPicture::forget() { shown_ = false; }
+
+bool TerminalPicture::changed_region(const uint8_t* pixels, const uint32_t* palette, Region& region) const {
+  const Region whole{0, 0, layout_.cols, layout_.rows};
+  if (!shown_ || std::memcmp(palette, shown_palette_, sizeof shown_palette_) != 0) {
+    region = whole;
+    return true;
+  }
+  int x0 = kScreenWidth, y0 = kScreenHeight, x1 = -1, y1 = -1;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const uint8_t* now = pixels + static_cast<size_t>(y) * kScreenWidth;
+    const uint8_t* before = shown_pixels_ + static_cast<size_t>(y) * kScreenWidth;
+    if (std::memcmp(now, before, kScreenWidth) == 0) continue;
+    int left = 0, right = kScreenWidth - 1;
+    while (now[left] == before[left]) ++left;
+    while (now[right] == before[right]) --right;
+    x0 = std::min(x0, left);
+    x1 = std::max(x1, right);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  if (x1 < 0) return false;
+  if (layout_.mode == PictureMode::kSymbols) {
+    region = {x0 * layout_.cols / kScreenWidth, y0 * layout_.rows / kScreenHeight, x1 * layout_.cols / kScreenWidth + 1,
+              y1 * layout_.rows / kScreenHeight + 1};
+  } else {
+    const int s = layout_.scale;
+    region = {x0 * s / layout_.cell_width, y0 * s / layout_.cell_height, ((x1 + 1) * s - 1) / layout_.cell_width + 1,
+              ((y1 + 1) * s - 1) / layout_.cell_height + 1};
+  }
+  return true;
+}
+
+std::string TerminalPicture::update(const uint8_t* pixels, const uint32_t* palette) {
+  std::string out;
+  Region region{};
+  const bool fresh = !shown_ || std::memcmp(palette, shown_palette_, sizeof shown_palette_) != 0;
+  if (!changed_region(pixels, palette, region)) return out;
+  for (int i = 0; i < kPaletteSize; ++i) {
+    rgb_[i] = uint32_t{dac_level_to_channel(palette[i])} << 16 | uint32_t{dac_level_to_channel(palette[i] >> 8)} << 8 |
+              dac_level_to_channel(palette[i] >> 16);
+  }
+  if (fresh) clear_screen(out);  // also for a new palette: its background may differ
+  if (layout_.mode == PictureMode::kSymbols) {
+    encode_symbols(pixels, region, out);
+  } else {
+    encode_pixels(pixels, region, out);
+  }
+  std::memcpy(shown_pixels_, pixels, sizeof shown_pixels_);
+  std::memcpy(shown_palette_, palette, sizeof shown_palette_);
+  shown_ = true;
+  return out;
+}
+
+// ---- pixels ------------------------------------------------------------------
+
+// A sixel image is drawn in bands of six pixel rows, and the library makes
+// its image the cells' height rounded down to whole bands, scaling what it
+// is given. So the region grows by cells (down while the picture goes on,
+// else up) until whole bands cover every changed row, and the image given
+// is exactly the bands' height: nothing is scaled, nothing is left out.
+int sixel_height(int rows, int cell_height) { return rows * cell_height / 6 * 6; }
+
+void TerminalPicture::encode_pixels(const uint8_t* pixels, const Region& changed, std::string& out) {
+  const int cw = layout_.cell_width, ch = layout_.cell_height, s = layout_.scale;
+  Region region = changed;
+  int height = (region.row1 - region.row0) * ch;
+  if (layout_.mode == PictureMode::kSixel) {
+    // At the top row with the whole picture's rows the bands reach past
+    // its last pixel row (480 * scale is whole bands), so this ends.
+    const int bottom = std::min(changed.row1 * ch, layout_.height);
+    while (region.row0 * ch + sixel_height(region.row1 - region.row0, ch) < bottom) {
+      if (region.row1 < layout_.rows) {
+        ++region.row1;
+      } else {
+        --region.row0;
+      }
+    }
+    height = sixel_height(region.row1 - region.row0, ch);
+  }
+  const int width = (region.col1 - region.col0) * cw;
+  // The cells' pixels, each screen pixel a square of scale x scale; in the
+  // last cells' spare pixels beyond the picture, the background.
+  std::vector<uint8_t> indices(static_cast<size_t>(width) * height);
+  for (int iy = 0; iy < height; ++iy) {
+    const int ty = region.row0 * ch + iy;  // terminal pixels from the picture's corner
+    for (int ix = 0; ix < width; ++ix) {
+      const int tx = region.col0 * cw + ix;
+      indices[static_cast<size_t>(iy) * width + ix] =
+          tx < layout_.width && ty < layout_.height
+              ? pixels[static_cast<size_t>(ty / s) * kScreenWidth + tx / s] % kPaletteSize
+              : 0;
+    }
+  }
+  gchar seq[CHAFA_TERM_SEQ_LENGTH_MAX];
+  append(out, seq,
+         chafa_term_info_emit_cursor_to_pos(term_info(), seq, static_cast<guint>(layout_.col + region.col0),
+                                            static_cast<guint>(layout_.row + region.row0)));
+  if (layout_.mode == PictureMode::kSixel) {
+    encode_sixel(indices, width, height, rgb_, out);
+  } else {
+    encode_kitty(indices, width, height, region.col1 - region.col0, region.row1 - region.row0, rgb_, ++images_, out);
+  }
+}
+
+// ---- symbols -----------------------------------------------------------------
+
+void TerminalPicture::encode_symbols(const uint8_t* pixels, const Region& region, std::string& out) {
+  Cells& cells = *cells_;
+  const int cols = region.col1 - region.col0, rows = region.row1 - region.row0;
+  const int across = cells.dots_across, down = cells.dots_down;
+  const int dot_w = kSymbolPixels / across, dot_h = kSymbolPixels / down;
+  const int dots_w = cols * across, dots_h = rows * down;
+  const int grid_w = layout_.cols * across, grid_h = layout_.rows * down;
+  // Each dot's colour: the commonest one under it that is not the
+  // background, so that a line one pixel wide still shows.
+  std::vector<uint8_t> dots(static_cast<size_t>(dots_w) * dots_h);
+  int count[kPaletteSize];
+  for (int dy = 0; dy < dots_h; ++dy) {
+    const int gy = region.row0 * down + dy;
+    const int y0 = gy * kScreenHeight / grid_h, y1 = std::max(y0 + 1, (gy + 1) * kScreenHeight / grid_h);
+    for (int dx = 0; dx < dots_w; ++dx) {
+      const int gx = region.col0 * across + dx;
+      const int x0 = gx * kScreenWidth / grid_w, x1 = std::max(x0 + 1, (gx + 1) * kScreenWidth / grid_w);
+      std::fill(count, count + kPaletteSize, 0);
+      for (int y = y0; y < y1; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * kScreenWidth;
+        for (int x = x0; x < x1; ++x) ++count[row[x] % kPaletteSize];
+      }
+      dots[static_cast<size_t>(dy) * dots_w + dx] = static_cast<uint8_t>(commonest_colour(count));
+    }
+  }
+  // A cell shows one colour on the background: where lines of two colours
+  // meet, the cell takes its commonest one for all its dots, instead of a
+  // blend that is in no palette.
+  const int width = cols * kSymbolPixels, height = rows * kSymbolPixels;
+  std::vector<uint8_t> image(static_cast<size_t>(width) * height * kPixelBytes);
+  for (int cy = 0; cy < rows; ++cy) {
+    for (int cx = 0; cx < cols; ++cx) {
+      std::fill(count, count + kPaletteSize, 0);
+      for (int dy = 0; dy < down; ++dy) {
+        for (int dx = 0; dx < across; ++dx)
+          ++count[dots[static_cast<size_t>(cy * down + dy) * dots_w + cx * across + dx]];
+      }
+      const int colour = commonest_colour(count);
+      for (int dy = 0; dy < down; ++dy) {
+        for (int dx = 0; dx < across; ++dx) {
+          const bool lit = dots[static_cast<size_t>(cy * down + dy) * dots_w + cx * across + dx] != 0;
+          const uint32_t rgb = rgb_[lit ? colour : 0];
+          const int left = (cx * across + dx) * dot_w, top = (cy * down + dy) * dot_h;
+          for (int py = 0; py < dot_h; ++py) {
+            for (int px = 0; px < dot_w; ++px) {
+              put_rgb(image, (static_cast<size_t>(top + py) * width + left + px) * kPixelBytes, rgb);
+            }
+          }
+        }
+      }
+    }
+  }
+  chafa_canvas_config_set_geometry(cells.config, cols, rows);
+  ChafaCanvas* canvas = chafa_canvas_new(cells.config);
+  chafa_canvas_draw_all_pixels(canvas, kPixelType, image.data(), width, height, width * kPixelBytes);
+
+  ChafaTermInfo* info = term_info();
+  gchar seq[CHAFA_TERM_SEQ_LENGTH_MAX];
+  int cursor_col = -1, cursor_row = -1;
+  gint fg = -2, bg = -2;  // the colours last set; -2: not known
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < cols; ++x) {
+      Cells::Cell cell;
+      cell.glyph = chafa_canvas_get_char_at(canvas, x, y);
+      gint unused_bg = 0;
+      chafa_canvas_get_raw_colors_at(canvas, x, y, &cell.fg, &unused_bg);
+      cell.bg = cells.blank.bg;
+      if (cell.glyph == kBlankBraille || cell.glyph == ' ' || cell.fg == cell.bg) cell = cells.blank;
+      Cells::Cell& shown = cells.shown[static_cast<size_t>(region.row0 + y) * layout_.cols + region.col0 + x];
+      if (shown == cell) continue;
+      shown = cell;
+      const int col = layout_.col + region.col0 + x, row = layout_.row + region.row0 + y;
+      if (col != cursor_col || row != cursor_row) {
+        append(out, seq,
+               chafa_term_info_emit_cursor_to_pos(info, seq, static_cast<guint>(col), static_cast<guint>(row)));
+      }
+      const bool new_fg = cell.glyph != ' ' && cell.fg != fg, new_bg = cell.bg != bg;
+      if (style_.colours == TerminalColours::kTrue) {
+        const auto r = [](gint c) { return static_cast<guint8>(c >> 16); };
+        const auto g = [](gint c) { return static_cast<guint8>(c >> 8); };
+        const auto b = [](gint c) { return static_cast<guint8>(c); };
+        if (new_fg && new_bg) {
+          append(out, seq,
+                 chafa_term_info_emit_set_color_fgbg_direct(info, seq, r(cell.fg), g(cell.fg), b(cell.fg), r(cell.bg),
+                                                            g(cell.bg), b(cell.bg)));
+        } else if (new_fg) {
+          append(out, seq, chafa_term_info_emit_set_color_fg_direct(info, seq, r(cell.fg), g(cell.fg), b(cell.fg)));
+        } else if (new_bg) {
+          append(out, seq, chafa_term_info_emit_set_color_bg_direct(info, seq, r(cell.bg), g(cell.bg), b(cell.bg)));
+        }
+      } else if (style_.colours == TerminalColours::k240) {
+        if (new_fg && new_bg) {
+          append(out, seq,
+                 chafa_term_info_emit_set_color_fgbg_256(info, seq, static_cast<guint8>(cell.fg),
+                                                         static_cast<guint8>(cell.bg)));
+        } else if (new_fg) {
+          append(out, seq, chafa_term_info_emit_set_color_fg_256(info, seq, static_cast<guint8>(cell.fg)));
+        } else if (new_bg) {
+          append(out, seq, chafa_term_info_emit_set_color_bg_256(info, seq, static_cast<guint8>(cell.bg)));
+        }
+      } else {
+        if (new_fg && new_bg) {
+          append(out, seq,
+                 chafa_term_info_emit_set_color_fgbg_16(info, seq, static_cast<guint8>(cell.fg),
+                                                        static_cast<guint8>(cell.bg)));
+        } else if (new_fg) {
+          append(out, seq, chafa_term_info_emit_set_color_fg_16(info, seq, static_cast<guint8>(cell.fg)));
+        } else if (new_bg) {
+          append(out, seq, chafa_term_info_emit_set_color_bg_16(info, seq, static_cast<guint8>(cell.bg)));
+        }
+      }
+      if (new_fg) fg = cell.fg;
+      if (new_bg) bg = cell.bg;
+      append_utf8(out, cell.glyph);
+      cursor_col = col + 1;
+      cursor_row = row;
+    }
+  }
+  chafa_canvas_unref(canvas);
+}
+
+// ---- the screen --------------------------------------------------------------
+
+// Clears the whole screen to the picture's background and, where clearing
+// fills with that colour, remembers that every cell shows it.
+void TerminalPicture::clear_screen(std::string& out) {
+  ChafaTermInfo* info = term_info();
+  gchar seq[CHAFA_TERM_SEQ_LENGTH_MAX];
+  Cells::Cell blank{' ', -1, -1};
+  {
+    // The background as the library gives it in this colour mode: the
+    // colours of a cell of colour 0 alone, with background colours on. The
+    // cells around a pixel picture get it too.
+    ChafaCanvasConfig* probe = new_config(CHAFA_PIXEL_MODE_SYMBOLS, canvas_mode(style_.colours));
+    chafa_canvas_config_set_geometry(probe, 1, 1);
+    std::vector<uint8_t> one(kSymbolPixels * kSymbolPixels * kPixelBytes);
+    for (size_t at = 0; at < one.size(); at += kPixelBytes) put_rgb(one, at, rgb_[0]);
+    ChafaCanvas* canvas = chafa_canvas_new(probe);
+    chafa_canvas_draw_all_pixels(canvas, kPixelType, one.data(), kSymbolPixels, kSymbolPixels,
+                                 kSymbolPixels * kPixelBytes);
+    gint fg = 0;
+    chafa_canvas_get_raw_colors_at(canvas, 0, 0, &fg, &blank.bg);
+    chafa_canvas_unref(canvas);
+    chafa_canvas_config_unref(probe);
+  }
+  if (layout_.mode == PictureMode::kSymbols) {
+    chafa_canvas_config_set_bg_color(cells_->config, rgb_[0]);
+    cells_->blank = blank;
+  }
+  append(out, seq, chafa_term_info_emit_reset_attributes(info, seq));
+  if (layout_.mode == PictureMode::kKitty) out += "\x1b_Ga=d,q=2\x1b\\";  // images of an earlier picture
+  if (blank.bg >= 0) {
+    if (style_.colours == TerminalColours::kTrue) {
+      append(
+          out, seq,
+          chafa_term_info_emit_set_color_bg_direct(info, seq, static_cast<guint8>(blank.bg >> 16),
+                                                   static_cast<guint8>(blank.bg >> 8), static_cast<guint8>(blank.bg)));
+    } else if (style_.colours == TerminalColours::k240) {
+      append(out, seq, chafa_term_info_emit_set_color_bg_256(info, seq, static_cast<guint8>(blank.bg)));
+    } else {
+      append(out, seq, chafa_term_info_emit_set_color_bg_16(info, seq, static_cast<guint8>(blank.bg)));
+    }
+  }
+  append(out, seq, chafa_term_info_emit_clear(info, seq));
+  append(out, seq, chafa_term_info_emit_reset_attributes(info, seq));
+  if (layout_.mode == PictureMode::kSymbols) {
+    // Unknown until drawn, unless clearing painted the background.
+    const Cells::Cell after = style_.erase_fills_background ? blank : Cells::Cell{0, -1, -1};
+    std::fill(cells_->shown.begin(), cells_->shown.end(), after);
+  }
+}

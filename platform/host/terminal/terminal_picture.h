@@ -1,0 +1,70 @@
+// terminal_picture: the screen as bytes for a terminal, through libchafa
+// (symbols), libsixel (sixel) and libpng (kitty).
+//
+// update() gives what brings the terminal's picture up to date with the
+// framebuffer: all of it the first time (and after forget()), afterwards
+// only the cells that changed. The caller writes the bytes as they are.
+//
+// As pixels (sixel, kitty) the changed cells go out as one image over them,
+// each screen pixel a square of layout.scale terminal pixels in its palette
+// colour, never smoothed. As symbols each cell is a braille character (or,
+// on a console without braille, block elements) in two of the palette's
+// colours: every dot takes the colour that is not the background wherever
+// one is under it, so a thin line keeps its colour instead of fading into
+// the black; only cells whose character or colours changed are sent.
+// The picture's background is the palette's own colour 0, also on a
+// terminal with another background.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/host/terminal/terminal_layout.h"
+
+enum class TerminalColours { kTrue, k240, k16 };
+enum class SymbolSet { kBraille, kBlocks };
+
+struct PictureStyle {
+  TerminalColours colours = TerminalColours::kTrue;
+  SymbolSet symbols = SymbolSet::kBraille;
+  // Clearing the screen fills it with the background colour set (the
+  // terminal's "back colour erase"): the first picture can leave the
+  // background cells out.
+  bool erase_fills_background = true;
+};
+
+class TerminalPicture {
+ public:
+  TerminalPicture(const PictureLayout& layout, const PictureStyle& style);
+  ~TerminalPicture();
+  TerminalPicture(const TerminalPicture&) = delete;
+  TerminalPicture& operator=(const TerminalPicture&) = delete;
+
+  const PictureLayout& layout() const { return layout_; }
+
+  // pixels: 640x480 palette indices; palette: 16 entries of 6-bit levels.
+  std::string update(const uint8_t* pixels, const uint32_t* palette);
+  // The terminal's screen no longer shows the picture.
+  void forget();
+
+ private:
+  struct Cells;
+  struct Region {
+    int col0, row0, col1, row1;  // picture cells, the ends excluded
+  };
+
+  bool changed_region(const uint8_t* pixels, const uint32_t* palette, Region& region) const;
+  void clear_screen(std::string& out);
+  void encode_pixels(const uint8_t* pixels, const Region& changed, std::string& out);
+  void encode_symbols(const uint8_t* pixels, const Region& region, std::string& out);
+
+  PictureLayout layout_;
+  PictureStyle style_;
+  bool shown_ = false;
+  uint8_t shown_pixels_[kScreenWidth * kScreenHeight];
+  uint32_t shown_palette_[16];
+  uint32_t rgb_[16];  // the palette as 0xRRGGBB
+  int images_ = 0;    // kitty images sent, each above the last
+  std::unique_ptr<Cells> cells_;
+};

@@ -1,0 +1,108 @@
+// terminal_query: the questions, the answers, the choice of picture.
+#include "platform/host/terminal/terminal_query.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/host/shared/exit_guard.h"
+#include "platform/host/terminal/terminal_screen.h"
+
+namespace {
+
+bool env_is(const char* name, const char* value) {
+  const char* set = std::getenv(name);
+  return set != nullptr && std::strcmp(set, value) == 0;
+}
+
+bool env_has(const char* name) {
+  const char* set = std::getenv(name);
+  return set != nullptr && *set != '\0';
+}
+
+}  // namespace
+
+std::string terminal_queries(bool kitty) {
+  std::string q;
+  if (kitty) q += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+  q += "\x1b[?2;1;0S";  // the largest sixel graphic
+  q += "\x1b[16t";      // the cell size in pixels
+  q += "\x1b[?1016$p";  // mouse reports in pixels
+  q += "\x1b[?80$p";    // sixel scrolling, to be put back as it was
+  q += "\x1b[c";        // device attributes, answered by every terminal
+  return q;
+}
+
+void note_answer(const std::string& report, TerminalAnswers& answers) {
+  if (report.rfind("\x1b_G", 0) == 0) {
+    answers.kitty = answers.kitty || report.find(";OK") != std::string::npos;
+    return;
+  }
+  if (report.rfind("\x1b[?", 0) == 0 && report.back() == 'c') {
+    // Esc [ ? 6x ; attributes c, where attribute 4 is sixel graphics.
+    answers.complete = true;
+    const std::string fields = report.substr(3, report.size() - 4);
+    size_t at = 0;
+    bool first = true;
+    while (at <= fields.size()) {
+      const size_t end = std::min(fields.find(';', at), fields.size());
+      if (!first && fields.compare(at, end - at, "4") == 0) answers.sixel = true;
+      first = false;
+      at = end + 1;
+    }
+    return;
+  }
+  int a = 0, b = 0, c = 0;
+  char tail[4] = {};
+  if (std::sscanf(report.c_str(), "\x1b[?2;%d;%d;%d%3s", &a, &b, &c, tail) == 4 && a == 0 &&
+      std::strcmp(tail, "S") == 0) {
+    answers.max_width = b;
+    answers.max_height = c;
+  } else if (std::sscanf(report.c_str(), "\x1b[6;%d;%d%3s", &a, &b, tail) == 3 && std::strcmp(tail, "t") == 0) {
+    answers.cell_height = a;
+    answers.cell_width = b;
+  } else if (std::sscanf(report.c_str(), "\x1b[?%d;%d%3s", &a, &b, tail) == 3 && std::strcmp(tail, "$y") == 0) {
+    if (a == 1016) answers.pixel_mouse = b == 1 || b == 2;
+    if (a == 80) answers.sixel_scrolling = b == 1 || b == 2 ? b : 0;
+  }
+}
+
+TerminalAnswers ask_terminal(int out_fd, TerminalInput& input, bool kitty) {
+  TerminalAnswers answers;
+  if (!write_to_terminal(out_fd, terminal_queries(kitty))) return answers;
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
+  while (!answers.complete && !input.ended() && !host_interrupted()) {
+    while (!input.decoder.reports.empty()) {
+      note_answer(input.decoder.reports.front(), answers);
+      input.decoder.reports.pop_front();
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (answers.complete || left <= 0) break;
+    input.wait(static_cast<int>(left));
+  }
+  return answers;
+}
+
+bool kitty_may_answer() {
+  const char* term = std::getenv("TERM");
+  return env_has("KITTY_WINDOW_ID") || env_is("TERM_PROGRAM", "WezTerm") || env_is("TERM_PROGRAM", "ghostty") ||
+         env_has("KONSOLE_VERSION") || (term != nullptr && std::strstr(term, "kitty") != nullptr);
+}
+
+PictureMode picture_mode(const TerminalAnswers& answers) {
+  if (env_is("OGIVE_TERMINAL_PICTURE", "symbols")) return PictureMode::kSymbols;
+  if (env_is("OGIVE_TERMINAL_PICTURE", "sixel")) return PictureMode::kSixel;
+  if (env_is("OGIVE_TERMINAL_PICTURE", "kitty")) return PictureMode::kKitty;
+  if (answers.kitty) return PictureMode::kKitty;
+  if (answers.sixel) return PictureMode::kSixel;
+  return PictureMode::kSymbols;
+}
+
+TerminalColours terminal_colours(int terminfo_colours) {
+  if (env_is("COLORTERM", "truecolor") || env_is("COLORTERM", "24bit")) return TerminalColours::kTrue;
+  if (terminfo_colours >= (1 << 24)) return TerminalColours::kTrue;  // a direct-colour entry
+  if (terminfo_colours >= 256) return TerminalColours::k240;
+  return TerminalColours::k16;
+}

@@ -1,0 +1,52 @@
+// terminal_query: what the terminal can show, from its answers and the
+// environment.
+//
+// The host asks, in one write: the kitty graphics protocol's own query
+// (only where the environment names a terminal that may know it, since a
+// console that does not understand the sequence would show it), the
+// largest sixel graphic, the cell size in pixels, whether pixel mouse
+// reports and sixel scrolling are on offer, and last the device attributes,
+// which every terminal answers: their answer says that all answers are in
+// and whether sixel is there. A terminal that answers nothing at all gets
+// symbols after kQueryTimeoutMs.
+#pragma once
+
+#include <string>
+
+#include "platform/host/terminal/terminal_layout.h"
+#include "platform/host/terminal/terminal_picture.h"
+#include "platform/host/tty/terminal_input.h"
+
+constexpr int kQueryTimeoutMs = 500;
+
+struct TerminalAnswers {
+  bool complete = false;  // the device attributes came
+  bool sixel = false;
+  bool kitty = false;
+  bool pixel_mouse = false;  // SGR reports in pixels (mode 1016)
+  int sixel_scrolling = 0;   // mode 80 as it was: 1 set, 2 reset, 0 not known
+  int cell_width = 0;        // from the cell size answer, 0: none
+  int cell_height = 0;
+  int max_width = 0;  // the largest sixel graphic, 0: not known
+  int max_height = 0;
+};
+
+// The queries to write; kitty: ask for the kitty protocol too.
+std::string terminal_queries(bool kitty);
+
+// Takes one report the key decoder passed on, if it answers a query.
+void note_answer(const std::string& report, TerminalAnswers& answers);
+
+// Writes the queries to out_fd and reads the answers for at most
+// kQueryTimeoutMs; keys typed meanwhile stay in input's decoder.
+TerminalAnswers ask_terminal(int out_fd, TerminalInput& input, bool kitty);
+
+// Whether the environment names a terminal that may know the kitty protocol.
+bool kitty_may_answer();
+
+// The picture the answers and the environment allow: OGIVE_TERMINAL_PICTURE
+// (symbols, sixel or kitty) chooses for the user, else kitty, sixel,
+// symbols in that order. Colours: COLORTERM truecolor or 24bit, else the
+// terminfo entry's number of colours.
+PictureMode picture_mode(const TerminalAnswers& answers);
+TerminalColours terminal_colours(int terminfo_colours);

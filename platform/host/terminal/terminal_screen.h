@@ -1,0 +1,37 @@
+// terminal_screen: the screen of a terminal taken for the picture, and
+// given back exactly.
+//
+// take_screen() switches to the alternate screen (the user's text and
+// cursor come back at the end; a terminal without one is cleared at the
+// end instead, so that what follows starts on a clean screen), hides the cursor, stops automatic line
+// wrap and turns on mouse reports of press, release and motion with a
+// button held, in the SGR form, in pixels where asked. The sequences come
+// from the terminal's terminfo entry where it has them. give_back_screen()
+// undoes all of it; the bytes that do are registered with the exit guard
+// (shared/exit_guard.h), so exit(), a second end request, a sudden end and
+// a crash give the screen back too.
+#pragma once
+
+#include <string>
+
+struct ScreenModes {
+  bool pixel_mouse = false;  // ask for mouse reports in pixels
+  int sixel_scrolling = 0;   // 0: leave alone; else turn it on and put back this (1 set, 2 reset)
+};
+
+// Loads the terminfo entry of TERM for the terminal on fd; false when
+// there is none (or TERM is unset or "dumb").
+bool terminal_type_known(int fd);
+// The entry's number of colours (-1 without one), and whether clearing
+// fills with the background colour set ("back colour erase").
+int terminal_colour_count();
+bool terminal_erases_with_background();
+
+void take_screen(int fd, const ScreenModes& modes);
+void give_back_screen();
+
+// Writes all of bytes, through interruptions; false once the terminal is
+// gone (its writes fail), after which nothing more is written.
+bool write_to_terminal(int fd, const std::string& bytes);
+// The terminal's bell, from terminfo.
+std::string bell_sequence();

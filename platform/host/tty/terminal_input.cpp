@@ -1,0 +1,72 @@
+// terminal_input: reading the terminal, the Esc timer, the sleep.
+#include "platform/host/tty/terminal_input.h"
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include "platform/host/shared/exit_guard.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool resize_watched = false;
+
+}  // namespace
+
+// The handler is the exit guard's; here it only decides whether the sleep
+// lets the signal in.
+void TerminalInput::watch_resize() { resize_watched = true; }
+
+bool TerminalInput::take_resized() { return host_take_resize(); }
+
+void TerminalInput::read_once() {
+  char bytes[4096];
+  const ssize_t got = read(fd_, bytes, sizeof bytes);
+  if (got > 0) {
+    decoder.feed(bytes, static_cast<size_t>(got));
+    last_byte_ = Clock::now();
+  } else if (got == 0 || errno != EINTR) {
+    ended_ = true;  // end of file or a broken terminal
+  }
+}
+
+int TerminalInput::escape_ms_left() const {
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_byte_).count();
+  return waited >= kEscapeTimeoutMs ? 0 : static_cast<int>(kEscapeTimeoutMs - waited);
+}
+
+void TerminalInput::read_available() {
+  while (!ended_) {
+    pollfd input{fd_, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0) break;
+    read_once();
+  }
+  if (decoder.partial() && escape_ms_left() == 0) decoder.time_out();
+}
+
+void TerminalInput::wait(int timeout_ms) {
+  if (ended_) return;
+  if (decoder.partial()) {
+    const int left = escape_ms_left();
+    if (timeout_ms < 0 || left < timeout_ms) timeout_ms = left;
+  }
+  sigset_t watched, before;
+  host_end_signals(&watched);
+  if (resize_watched) sigaddset(&watched, SIGWINCH);
+  pthread_sigmask(SIG_BLOCK, &watched, &before);
+  if (!host_interrupted() && !(resize_watched && host_resize_pending())) {
+    pollfd input{fd_, POLLIN, 0};
+    timespec limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+    const int ready = ppoll(&input, 1, timeout_ms < 0 ? nullptr : &limit, &before);
+    if (ready > 0) read_once();
+    if (ready < 0 && errno != EINTR) ended_ = true;
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  read_available();
+}
