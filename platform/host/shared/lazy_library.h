@@ -66,7 +66,8 @@ class LazyLibrary {
 };
 
 // The table of a library's calls, made from its list: one pointer per call,
-// of the call's own type.
-#define OGIVE_LAZY_SLOT(name) decltype(&::name) name = nullptr;
+// of the call's own type (named as the call, so it cannot stand in
+// parentheses).
+#define OGIVE_LAZY_SLOT(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
 // Finds each call of the list in `library` and stores it in `table`.
 #define OGIVE_LAZY_FIND(name) library.find(#name, table.name);
