@@ -4,7 +4,7 @@
 // The program links none of the display and picture libraries: loading and
 // relocating them (with the sixty-odd libraries they pull in) was most of
 // the time of a run that shows nothing. A run that never opens a window or
-// draws a terminal picture (headless, scripted, --check, --help) now never
+// draws a terminal picture (headless, scripted, --check, --help) never
 // loads them.
 //
 // Each library has one file of its own (sdl_calls.cpp, chafa_calls.cpp, ...):
