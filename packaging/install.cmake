@@ -2,7 +2,8 @@
 # --prefix says otherwise; DESTDIR honoured) puts the two programs, their man
 # pages, the README and the example job as documentation, the desktop entry
 # with its icon and the job file's type in place; `cpack -G DEB` in the build
-# folder packages the same under /usr, its dependencies found by shlibdeps.
+# folder packages the same under /usr, its dependencies found by shlibdeps
+# and, for the libraries loaded at run time, named below.
 include(GNUInstallDirs)
 
 # The man pages are written in scdoc (Debian's scdoc) and turned into roff
@@ -68,6 +69,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The libraries the hosts load at run time are not linked, so shlibdeps
+# cannot see them: the window's (SDL2, Xlib: platform/host/desktop/*_calls.cpp)
+# and the terminal pictures' (libchafa, GLib, libsixel:
+# platform/host/terminal/*_calls.cpp), at the versions shlibdeps asked for
+# when they were linked. Those it finds are added to these.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libsdl2-2.0-0 (>= 2.0.12), libx11-6 (>= 2:1.7.0), libchafa0 (>= 1.10.0), libglib2.0-0 (>= 2.12.0), libsixel1 (>= 1.10.3)")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

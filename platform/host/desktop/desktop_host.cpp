@@ -13,6 +13,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/host/desktop/desktop_libraries.h"
 #include "platform/host/desktop/frame_trace.h"
 #include "platform/host/desktop/session_bus.h"
 #include "platform/host/desktop/speaker.h"
@@ -474,6 +475,8 @@ DesktopDisplays desktop_displays() {
 std::unique_ptr<Host> make_desktop_host() {
   const auto [has_x11, has_wayland] = desktop_displays();
   if (!has_x11 && !has_wayland) return nullptr;
+  // Only now, with a desktop named, are the window's libraries loaded.
+  if (!load_desktop_libraries(has_x11, "no window; the run goes on in the terminal, or headless")) return nullptr;
   // Only desktop video drivers: the console ones would take over the
   // terminal the program was started from. The environment variable still
   // overrides this for anyone who needs another.

@@ -3,10 +3,12 @@
 #include <SDL2/SDL.h>
 
 #include "platform/host/desktop/desktop_host.h"
+#include "platform/host/desktop/desktop_libraries.h"
 
 void show_error_message_box(const char* message) {
   // Without a display SDL would only fail, but it may say so on the way.
   const DesktopDisplays displays = desktop_displays();
   if (!displays.x11 && !displays.wayland) return;
+  if (!load_desktop_libraries(false, "no message box")) return;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ogive", message, nullptr);
 }

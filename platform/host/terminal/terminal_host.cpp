@@ -9,6 +9,7 @@
 
 #include "platform/host/shared/exit_guard.h"
 #include "platform/host/shared/pointer_queue.h"
+#include "platform/host/terminal/picture_libraries.h"
 #include "platform/host/terminal/terminal_layout.h"
 #include "platform/host/terminal/terminal_mouse.h"
 #include "platform/host/terminal/terminal_picture.h"
@@ -67,6 +68,7 @@ class TerminalHost final : public Host {
   bool on_screen_ = false;
   bool asked_ = false;
   bool pixel_mouse_ = false;
+  bool can_draw_ = true;  // the picture libraries could be loaded
   TerminalAnswers answers_;
   PictureMode mode_ = PictureMode::kSymbols;
   PictureStyle style_;
@@ -99,7 +101,9 @@ void TerminalHost::enter_screen() {
     const char* term = std::getenv("TERM");
     // The Linux console's fonts have no braille.
     if (term != nullptr && std::string(term).rfind("linux", 0) == 0) style_.symbols = SymbolSet::kBlocks;
+    can_draw_ = load_picture_libraries(&mode_);
   }
+  if (!can_draw_) return;  // the user's screen stays, with the reason on it
   ScreenModes modes;
   // Pixel reports mean something only with the cell's size in pixels.
   modes.pixel_mouse = answers_.pixel_mouse && terminal_size().cell_width > 0;

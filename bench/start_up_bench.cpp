@@ -1,0 +1,88 @@
+// The start-up of a run against its floor: build/ogive headless on the
+// example job, as a whole process, beside the least program that does the
+// same I/O (bench/floor/io_floor.cpp), run in turn so that both meet the
+// same machine. The figure is their ratio, pair by pair, its median.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/report_oracle.h"
+#include "tests/support/test_support.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// As a user starts a run that shows nothing: no display, no terminal type,
+// empty input, the closing line thrown away.
+std::vector<std::string> headless_environment() {
+  std::vector<std::string> env;
+  for (char** var = environ; *var != nullptr; ++var) {
+    const std::string setting = *var;
+    const std::string name = setting.substr(0, setting.find('='));
+    if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "TERM") env.push_back(setting);
+  }
+  return env;
+}
+
+// The run's wall time in seconds, or a negative number when it failed.
+double timed_run(const std::string& program, const std::vector<std::string>& env) {
+  std::vector<char*> envp;
+  for (const std::string& setting : env) envp.push_back(const_cast<char*>(setting.c_str()));
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const Clock::time_point start = Clock::now();
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, program.c_str(), &files, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&files);
+  if (failed != 0) return -1.0;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+void BM_StartUpAgainstFloor(benchmark::State& state) {
+  ScratchDir dir;
+  write_file("OGIVE.DAT", kExampleJob);
+  const std::vector<std::string> env = headless_environment();
+  const std::string ogive = OGIVE_BINARY_DIR "/ogive", floor = OGIVE_BINARY_DIR "/ogive_io_floor";
+  std::vector<double> ratios, ogive_times, floor_times;
+  for (auto _ : state) {
+    const double floor_time = timed_run(floor, env);
+    const double ogive_time = timed_run(ogive, env);
+    if (floor_time <= 0.0 || ogive_time <= 0.0) {
+      state.SkipWithError("a run failed");
+      break;
+    }
+    state.SetIterationTime(ogive_time);
+    ratios.push_back(ogive_time / floor_time);
+    ogive_times.push_back(ogive_time);
+    floor_times.push_back(floor_time);
+  }
+  state.counters["ratio"] = median(ratios);
+  state.counters["ogive_ms"] = median(ogive_times) * 1e3;
+  state.counters["floor_ms"] = median(floor_times) * 1e3;
+}
+BENCHMARK(BM_StartUpAgainstFloor)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

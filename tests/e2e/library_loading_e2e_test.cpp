@@ -1,0 +1,125 @@
+// Which libraries a run loads: the window's (SDL2, Xlib and what they pull
+// in) and the terminal pictures' (libchafa, GLib, libsixel) only when a run
+// shows a window or draws a terminal picture, as the dynamic loader itself
+// lists them (LD_DEBUG=libs). A library that cannot be loaded is said, and
+// the run goes on without what it gives.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <png.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/pty_program.h"
+#include "tests/support/report_oracle.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr size_t npos = std::string::npos;
+
+// What the window and the pictures load; none of it is needed to compute,
+// write the report or keep the picture in memory.
+const char* const kDisplayAndPictureLibraries[] = {"libSDL2",   "libX11",   "libxcb",  "libwayland", "libpulse",
+                                                   "libasound", "libchafa", "libglib", "libsixel"};
+
+TEST(LibraryLoading, RunsThatShowNothingLoadNoDisplayOrPictureLibrary) {
+  ScratchDir dir;
+  write_file("OGIVE.DAT", kExampleJob);
+  const struct {
+    const char* program;
+    const char* args;
+  } cases[] = {
+      {"ogive", ""},                                // headless: no display, no terminal
+      {"ogive", "--check"},                         // the job explained
+      {"ogive", "--help"},                          // the usage
+      {"ogive-script", "input.script events.log"},  // drawn, clicked and snapped into a PNG
+  };
+  write_file("input.script", script_click(200, 300, 1) + "snap shot.png\nkey 27\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.args);
+    const ProgramRun run = run_built_program(dir.path(), c.program, c.args, "export LD_DEBUG=libs; ");
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The loader did list what it loaded: the program's own libraries.
+    ASSERT_NE(run.err.find("calling init: "), npos) << run.err;
+    EXPECT_NE(run.err.find("libpng16.so"), npos);
+    for (const char* library : kDisplayAndPictureLibraries) EXPECT_EQ(run.err.find(library), npos) << library;
+  }
+  EXPECT_TRUE(file_exists("shot.png"));
+}
+
+// A folder named first in LD_LIBRARY_PATH holding a library's file that
+// cannot be used: an empty file (no library at all), or another library
+// under its name (the calls are not there).
+class MissingLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_file("OGIVE.DAT", kExampleJob);
+    mkdir("libs", 0755);
+  }
+  std::string libs() const { return "LD_LIBRARY_PATH=" + dir.path() + "/libs"; }
+  static void break_library(const std::string& soname) { write_file("libs/" + soname, ""); }
+  static void replace_library(const std::string& soname) {
+    Dl_info libpng{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&png_access_version_number), &libpng), 0);
+    write_file("libs/" + soname, read_file(libpng.dli_fname));
+  }
+  // Esc once the program waits, then the report as always.
+  static void expect_normal_end(PtyProgram& run) {
+    ASSERT_TRUE(run.wait_sleeping(10000));
+    run.type("\x1b");
+    EXPECT_EQ(run.wait_exit(10000), 0) << run.output();
+    EXPECT_EQ(read_file("OGIVE.OUT"), dos_lines(kExampleReport));
+    EXPECT_NE(run.output().find("data written to: OGIVE.OUT"), npos);
+  }
+  ScratchDir dir;
+};
+
+// No window's library with a display named: headless (no terminal type
+// known here), keys from the terminal.
+TEST_F(MissingLibraryTest, NoWindowLibraryMeansNoWindow) {
+  break_library("libSDL2-2.0.so.0");
+  PtyProgram run(dir.path(), OGIVE_BINARY_DIR "/ogive", {libs(), "DISPLAY=:97", "TERM"});
+  ASSERT_TRUE(run.wait_output("no window; the run goes on in the terminal, or headless", 10000)) << run.output();
+  EXPECT_NE(run.output().find("ogive: cannot load libSDL2-2.0.so.0 ("), npos);
+  expect_normal_end(run);
+}
+
+// No libchafa: nothing can be shown in the terminal; the terminal is left
+// as it is, the reason on it, and the run goes on as a headless one.
+TEST_F(MissingLibraryTest, NoPictureLibraryMeansNoPicture) {
+  break_library("libchafa.so.0");
+  PtyProgram run(dir.path(), OGIVE_BINARY_DIR "/ogive", {libs(), "TERM=xterm-256color"});
+  run.answer = [&run](const std::string& piece) {
+    if (piece.find("\x1b[c") != npos) run.type("\x1b[?62;1;6c");
+  };
+  ASSERT_TRUE(
+      run.wait_output("no picture in the terminal; the report is written as always, and Esc ends the run", 10000))
+      << run.output();
+  EXPECT_NE(run.output().find("ogive: cannot load libchafa.so.0 ("), npos);
+  expect_normal_end(run);
+  EXPECT_EQ(run.output().find("\x1b[?1049h"), npos);  // the screen never taken
+}
+
+// A sixel terminal without libsixel gets the picture in symbols.
+TEST_F(MissingLibraryTest, NoSixelLibraryMeansSymbols) {
+  replace_library("libsixel.so.1");
+  PtyProgram run(dir.path(), OGIVE_BINARY_DIR "/ogive", {libs(), "TERM=xterm-256color"}, {120, 40, 960, 640});
+  run.answer = [&run](const std::string& piece) {
+    if (piece.find("\x1b[c") != npos) run.type("\x1b[?62;4;6c");
+  };
+  ASSERT_TRUE(run.wait_output("\x1b[?1006h", 10000)) << run.output();
+  const std::string shown = run.output();
+  EXPECT_NE(shown.find("ogive: cannot load libsixel.so.1 ("), npos) << shown;
+  EXPECT_NE(shown.find("undefined symbol: sixel_"), npos);
+  EXPECT_NE(shown.find("the picture is shown in symbols instead of sixel"), npos);
+  expect_normal_end(run);
+  const std::string picture = run.output().substr(run.output().find("\x1b[?1049h"));
+  EXPECT_EQ(picture.find("\x1bP"), npos);     // no sixel image
+  EXPECT_NE(picture.find("\xe2\xa0"), npos);  // braille symbols
+}
+
+}  // namespace
