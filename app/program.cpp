@@ -105,21 +105,27 @@ void redraw() {
   show_menu();
 }
 
-int run_ogive() {
-  save_text_screen();
-  if (read_job_file() != 0) {
+bool read_checked_job(JobLineWatcher watcher, void* context) {
+  if (read_job_file(watcher, context) != 0) {
     notify_failure("FAILED TO OPEN DATA FILE: %s", kJobFileName);
-    crt_fcloseall();
-    return 1;
+    return false;
   }
   if (const char* reason = job_check_failure(job_params)) {
     crt_printf("INVALID JOB IN DATA FILE: %s\n", reason);
     failure_beep();
     notify_failure("INVALID JOB IN DATA FILE: %s", reason);
+    return false;
+  }
+  job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
+  return true;
+}
+
+int run_ogive() {
+  save_text_screen();
+  if (!read_checked_job()) {
     crt_fcloseall();
     return 1;
   }
-  job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
   io_stream = create_report_file(kReportFileName, kJobFileName);
   if (io_stream == nullptr) {
     crt_printf("FAILED TO OPEN OUTPUT FILE: %s", kReportFileName);

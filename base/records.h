@@ -44,7 +44,8 @@ struct JobParams {
 //   written by job/job_reader.cpp (the six job values), app/program.cpp
 //              (ogive_caliber), view/view_setup.cpp (stock_radius)
 //   read by    machining/ (profile, schedule, report), view/view_setup.cpp,
-//              view/scene.cpp, app/program.cpp (the job check)
+//              view/scene.cpp, app/program.cpp (the job check), sheet/ (the
+//              shop sheet's values, preview and template)
 extern JobParams job_params;
 
 // ViewFrame: the real-valued window in job units through which the preview
@@ -66,9 +67,10 @@ struct ViewFrame {
   double menu_right = 0;
   double menu_bottom = 0;
 };
-//   written by view/view_setup.cpp (once, by setup_view)
+//   written by view/view_setup.cpp (once, by setup_view; for the shop
+//              sheet by frame_view alone)
 //   read by    view/scene.cpp, view/label_stamp.cpp, ui/mouse_access.cpp,
-//              ui/overlay_menu.cpp, app/program.cpp
+//              ui/overlay_menu.cpp, app/program.cpp, sheet/preview_sink.cpp
 extern ViewFrame view_frame;
 
 // Palette entries 0x00BBGGRR with 6-bit levels; filled by the first of the
