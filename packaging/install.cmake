@@ -63,11 +63,18 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "ogive reads a lathe job (stock and ogive d
 and the axial step) from OGIVE.DAT and works out, pass by pass, the compound
 rest setting, the diameter the pass leaves and the depth of cut. It writes
 the table to OGIVE.OUT and shows a scaled preview of the stock, the ogive
-and the tool at every pass. ogive --check explains how a job file is read.")
+and the tool at every pass. ogive --check explains how a job file is read;
+ogive --sheet writes a shop sheet to print (OGIVE.PDF), with a full-size
+template of the ogive on request.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The shop sheet is set in the DejaVu fonts, loaded from their files; its
+# desktop action opens the sheet with xdg-open. The libraries come from
+# shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

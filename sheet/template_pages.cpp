@@ -177,7 +177,9 @@ void draw_scale_bar(SheetPages& pages, const TemplatePlan& plan) {
     cairo_line_to(cr, x, top);
   }
   cairo_stroke(cr);
-  const std::string label = plan.unit == "mm" ? "100 mm" : "4 in";
+  char number[16];
+  std::snprintf(number, sizeof number, "%g", plan.bar_units);
+  const std::string label = number + std::string(" ") + plan.unit;
   use_font(cr, pages.fonts->bold, 9 * s);
   cairo_move_to(cr, left + length + 8, top + 4);
   cairo_show_text(cr, label.c_str());
@@ -222,6 +224,8 @@ bool plan_template(const SheetLayout& layout, const std::string& unit, TemplateP
   p.unit_points = unit_millimetres * kPointsPerMillimetre;
   p.bar_units = unit == "mm" ? 100 : 4;
   p.tick_units = unit == "mm" ? 10 : 0.5;
+  // Paper narrower than A5 gets half the bar, with its label beside it.
+  if (p.bar_units * p.unit_points + 40 > layout.page_width - 2 * layout.margin) p.bar_units /= 2;
   const JobParams& job = job_params;
   const OgiveArc arc = ogive_arc();
   const double length = job.oglength;

@@ -26,7 +26,7 @@ inline constexpr int64_t kMostTemplatePages = 10000;
 struct TemplatePlan {
   std::string unit;    // "mm" or "in"
   double unit_points;  // one job unit on paper
-  double bar_units;    // the scale bar's length in job units: 100 mm or 4 in
+  double bar_units;    // the scale bar in job units: 100 mm or 4 in, half that on paper narrower than A5
   double tick_units;   // between the bar's ticks
   // The template in job units: x along the axis, 0 at the tip and -oglength
   // at the base; y the radius. With a margin round the drawing.

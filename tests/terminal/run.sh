@@ -181,7 +181,7 @@ test_symbols() {
 }
 
 require_tools xterm compare
-command -v fc-list >/dev/null && fc-list | grep -q 'DejaVu Sans Mono' ||
+command -v fc-list >/dev/null && fc-list | grep 'DejaVu Sans Mono' >/dev/null ||
   fail "missing font DejaVu Sans Mono (Debian package fonts-dejavu-core)"
 start_x 1600x1200
 scripted reference 'snap first.png' 'move 200 300' 'press 1' 'release 1' 'snap readout.png' \
