@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +16,31 @@ namespace {
 
 // cairo hands its output on in small pieces: they are gathered into blocks.
 constexpr size_t kBlock = 1 << 16;
+
+// A second request to end, or a signal that ends the process at once, ends
+// it from the signal handler, where only async-signal-safe calls may be
+// made: the handler removes the temporary file by this name.
+char forced_end_name[64];
+volatile sig_atomic_t forced_end_armed = 0;
+
+void remove_on_forced_end() {
+  if (forced_end_armed) unlink(forced_end_name);
+}
+
+void arm_forced_end(const std::string& name) {
+  forced_end_armed = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (name.size() >= sizeof forced_end_name) return;
+  std::memcpy(forced_end_name, name.c_str(), name.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  forced_end_armed = 1;
+  host_give_back_on_forced_end(remove_on_forced_end);
+}
+
+void disarm_forced_end() {
+  forced_end_armed = 0;
+  host_give_back_on_forced_end(nullptr);
+}
 
 }  // namespace
 
@@ -27,6 +54,7 @@ bool SheetFile::create(std::string* error) {
     return false;
   }
   temporary_ = name;
+  arm_forced_end(temporary_);
   // mkstemp makes the file private; the sheet gets the mode any new file
   // gets here.
   const mode_t mask = umask(0);
@@ -75,6 +103,9 @@ bool SheetFile::commit(const char* name, std::string* error) {
     remove();
     return false;
   }
+  // Disarmed only now: a handler that struck before the rename removed the
+  // file; one after it finds no file of that name.
+  disarm_forced_end();
   temporary_.clear();
   return true;
 }
@@ -83,5 +114,6 @@ void SheetFile::remove() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   if (!temporary_.empty()) unlink(temporary_.c_str());
+  if (!temporary_.empty()) disarm_forced_end();
   temporary_.clear();
 }

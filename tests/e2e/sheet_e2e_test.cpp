@@ -147,6 +147,10 @@ TEST_F(SheetTest, EveryRowOfTheReportInOrderWithTheHeaderOnEveryPage) {
       {"A thick stock", job_file("24.0", "1", "0.5", "0.5", "20.0", "5.0"), 1},
       // 100 passes: 14 rows on page 1 of A4, 34 on every other.
       {"A fine step on several pages", job_file("1.0", "1", "0.1", "0.01", "0.75", "1.0"), 4},
+      {"No passes", job_file("1.0", "1", "0.1", "0.1", "0.75", "-1.0"), 1},
+      // Figures far outside the preview's window, and rows of forty digits.
+      {"An ogive a thousand times the stock", job_file("0.000001", "0", "-1", "0.1", "1000", "1"), 1},
+      {"Lengths near the largest float", job_file("1e-30", "1", "1e30", "1e29", "0.75", "1e30"), 1},
   };
   for (const auto& c : cases) {
     const std::string job = std::string(c.what) + "\n" + c.values;
@@ -407,24 +411,44 @@ TEST_F(SheetTest, ASheetThatCannotBeWrittenLeavesTheOlderOne) {
 }
 
 // A request to end while a long sheet is written: the temporary file goes,
-// the older sheet stays, the status says the sheet was not written.
-TEST_F(SheetTest, AnEndRequestStopsTheSheetBetweenPages) {
+// the older sheet stays, the status says the sheet was not written. A
+// second request ends the program at once; the temporary file goes all the
+// same.
+TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
   // 200,000 passes: some six thousand pages, seconds of work.
   write_file("job/OGIVE.DAT", job_file("1.0", "1", "0.1", "0.000005", "0.75", "1.0"));
-  for (const char* signal : {"TERM", "INT", "HUP"}) {
+  // Two requests of different kinds cannot merge into one: the second
+  // strikes while the first is noted.
+  const struct {
+    const char* signals;
+    int status;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"TERM", 1, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n", "ogive: OGIVE.PDF: interrupted\n"},
+      {"INT", 1, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n", "ogive: OGIVE.PDF: interrupted\n"},
+      {"HUP", 1, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n", "ogive: OGIVE.PDF: interrupted\n"},
+      {"TERM INT", 128 + 2, "", ""},
+  };
+  for (const auto& c : cases) {
     write_file("job/OGIVE.PDF", kOlderSheet);
-    // The request goes out once the temporary file has grown past its
-    // first blocks, waited for up to a minute.
+    // The requests go to the program (the child of the time limit) once
+    // the temporary file has grown past its first blocks, waited for up to
+    // a minute.
+    std::string requests;
+    for (const std::string& signal : words(c.signals)) requests += "kill -" + signal + " $program; ";
     const ProgramRun made = sheet(
-        "--sheet job & ogive=$!; for _ in $(seq 600); do "
-        "[ \"$(cat job/.OGIVE.PDF.* 2>/dev/null | wc -c)\" -gt 200000 ] && break; "
-        "sleep 0.1; done; kill -" +
-        std::string(signal) + " $ogive; wait $ogive");
-    EXPECT_EQ(made.status, 1) << signal << ": " << made.out << made.err;
-    EXPECT_EQ(made.out, kSheetFailed) << signal;
-    EXPECT_EQ(made.err, "ogive: OGIVE.PDF: interrupted\n") << signal;
-    EXPECT_EQ(read_file("job/OGIVE.PDF"), kOlderSheet) << signal;
-    EXPECT_EQ(files_in_job(), (std::vector<std::string>{"OGIVE.DAT", "OGIVE.PDF"})) << signal;
+        "--sheet job & limit=$!; for _ in $(seq 600); do "
+        "[ \"$(cat job/.OGIVE.PDF.* 2>/dev/null | wc -c)\" -gt 200000 ] && break; sleep 0.1; done; "
+        "program=$(grep -l \"^PPid:[[:space:]]*$limit$\" /proc/[0-9]*/status 2>/dev/null); "
+        "program=${program#/proc/}; program=${program%/status}; " +
+        requests + "wait $limit");
+    const std::string what = c.signals;
+    EXPECT_EQ(made.status, c.status) << what << ": " << made.out << made.err;
+    EXPECT_EQ(made.out, c.out) << what;
+    EXPECT_EQ(made.err.rfind(c.err, 0), 0u) << what << ": " << made.err;
+    EXPECT_EQ(read_file("job/OGIVE.PDF"), kOlderSheet) << what;
+    EXPECT_EQ(files_in_job(), (std::vector<std::string>{"OGIVE.DAT", "OGIVE.PDF"})) << what;
   }
 }
 
@@ -440,11 +464,25 @@ TEST_F(SheetTest, ATemplateThatWouldNotEndIsRefused) {
   EXPECT_EQ(sheet("--sheet job").status, 0);
 }
 
-TEST_F(SheetTest, ATitleThatIsNotUtf8) {
-  write_file("job/OGIVE.DAT", "Caf\xe9 \xff\x01job\n" + job_file("1.0", "1", "0.1", "0.1", "0.75", "1.0"));
-  const ProgramRun made = sheet("--sheet job");
-  ASSERT_EQ(made.status, 0) << made.out << made.err;
-  EXPECT_NE(tool_output("pdftotext job/OGIVE.PDF -").find("Caf\uFFFD \uFFFD job"), std::string::npos);
+TEST_F(SheetTest, TheTitleIsTheFirstLineOfFreeText) {
+  const struct {
+    std::string free_text;
+    std::string title;  // as pdftotext gives it
+  } cases[] = {
+      {"Nose cone, 2nd try\nmore notes\n", "Nose cone, 2nd try"},
+      {"\n   \nAfter blank lines\n", "After blank lines"},
+      // Bytes that are not UTF-8 (a DOS code page, say) and a control
+      // character.
+      {"Caf\xe9 \xff\x01job\n", "Caf\uFFFD \uFFFD job"},
+      {"", "(OGIVE.DAT has no title line)"},
+  };
+  for (const auto& c : cases) {
+    write_file("job/OGIVE.DAT", c.free_text + job_file("1.0", "1", "0.1", "0.1", "0.75", "1.0"));
+    const ProgramRun made = sheet("--sheet job");
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    const std::string text = tool_output("pdftotext job/OGIVE.PDF -");
+    EXPECT_EQ(text.rfind(c.title + "\n", 0), 0u) << text.substr(0, 80);
+  }
 }
 
 // Page 1 at a low resolution against tests/reference/sheet_first_page.png;
