@@ -24,7 +24,8 @@ extern TextStream* io_stream;
 // Text buffer of the scene labels and the coordinate readout (80 characters,
 // the terminator included).
 //   written by view/scene.cpp (the labels) and app/program.cpp (the readout)
-//   read by    the same two, which hand it to the drawing helpers
+//   read by    the same two, which hand it to the drawing helpers (the
+//              labels through the scene's sink, view/scene.h)
 constexpr int kReadoutBufferSize = 80;
 extern char readout_buffer[kReadoutBufferSize];
 

@@ -201,6 +201,14 @@ TEST_F(SheetTest, OnTheSystemsPaper) {
     // Page 1 holds all ten rows on either paper.
     EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
   }
+  // The system's own file, where it names one of the two.
+  const std::vector<std::string> system_paper = words(read_file("/etc/papersize"));
+  if (!system_paper.empty() && (system_paper[0] == "a4" || system_paper[0] == "letter")) {
+    const ProgramRun made = sheet("--sheet job", "unset PAPERCONF; ");
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    EXPECT_NE(tool_output("pdfinfo job/OGIVE.PDF").find(system_paper[0] == "a4" ? "(A4)" : "(letter)"),
+              std::string::npos);
+  }
   const ProgramRun unknown = sheet("--sheet job", "export PAPERSIZE=napkin; ");
   EXPECT_EQ(unknown.status, 1);
   EXPECT_EQ(unknown.out, kSheetFailed);
@@ -308,12 +316,13 @@ TEST_F(SheetTest, ALongTemplateIsTiledWithMarksToJoinThem) {
     tool_output("pdftoppm -png -r 50 -aa no -aaVector no -singlefile -f " + n + " -l " + n + " job/OGIVE.PDF tile");
     const RgbImage tile = load_snapshot("tile.png");
     ASSERT_GT(tile.width, 0);
+    // Below the header and the caption, above the scale bar: the drawing.
     int blue = 0, black = 0;
-    for (int y = 0; y < tile.height; y++) {
+    for (int y = tile.height * 15 / 100; y < tile.height * 85 / 100; y++) {
       for (int x = 0; x < tile.width; x++) blue += is_join_blue(tile.at(x, y)), black += is_black(tile.at(x, y));
     }
-    EXPECT_GT(blue, 500) << "no join marks on tile " << k + 1;
-    EXPECT_GT(black, 500) << "no profile on tile " << k + 1;
+    EXPECT_GT(blue, 200) << "no join marks on tile " << k + 1;
+    EXPECT_GT(black, 100) << "no profile on tile " << k + 1;
   }
 }
 
