@@ -102,13 +102,20 @@ void redraw() {
   show_menu();
 }
 
-int run_ogive() {
-  save_text_screen();
-  if (read_job_file() != 0) return fail_start_up(kJobFileOpenFailure, kJobFileName, FailureTold::kByTheReader);
+int read_checked_job(JobLineWatcher watcher, void* context) {
+  if (read_job_file(watcher, context) != 0) {
+    return fail_start_up(kJobFileOpenFailure, kJobFileName, FailureTold::kByTheReader);
+  }
   if (const char* reason = job_refusal_reason(job_params)) {
     return fail_start_up("INVALID JOB IN DATA FILE: %s\n", reason);
   }
   job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
+  return 0;
+}
+
+int run_ogive() {
+  save_text_screen();
+  if (const int status = read_checked_job(); status != 0) return status;
   io_stream = create_report_file(kReportFileName, kJobFileName);
   if (io_stream == nullptr) return fail_start_up("FAILED TO OPEN OUTPUT FILE: %s", kReportFileName);
   setup_view();

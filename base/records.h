@@ -24,7 +24,8 @@ extern TextStream* io_stream;
 // Text buffer of the scene labels and the coordinate readout (80 characters,
 // the terminator included).
 //   written by view/scene.cpp (the labels) and app/program.cpp (the readout)
-//   read by    view/ and app/, which hand it to the drawing helpers
+//   read by    view/ and app/, which hand it to the drawing helpers (the
+//              labels through the scene's sink, view/scene.h)
 constexpr int kReadoutBufferSize = 80;
 extern char readout_buffer[kReadoutBufferSize];
 
@@ -44,7 +45,8 @@ struct JobParams {
 //   written by job/job_reader.cpp (the six job values), app/program.cpp
 //              (ogive_caliber), view/view_setup.cpp (stock_radius)
 //   read by    machining/ (profile, schedule, report), view/ (set-up and
-//              scene), app/ (the refusal rules), cli/ (--check)
+//              scene), app/ (the refusal rules), cli/ (--check), sheet/ (the
+//              shop sheet's values, preview and template)
 extern JobParams job_params;
 
 // ViewFrame: the real-valued window in job units through which the preview
@@ -66,8 +68,9 @@ struct ViewFrame {
   double menu_right = 0;
   double menu_bottom = 0;
 };
-//   written by view/view_setup.cpp (once, by setup_view)
-//   read by    view/ (scene, labels), ui/ (mouse ranges, menu box)
+//   written by view/view_setup.cpp (once, by setup_view; for the shop
+//              sheet by frame_view alone)
+//   read by    view/ (scene, labels), ui/ (mouse ranges, menu box), sheet/
 extern ViewFrame view_frame;
 
 // Palette entries 0x00BBGGRR with 6-bit levels; filled by the first of the

@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kSynopsis =
     "usage: ogive [--message-box] [FOLDER | FOLDER/OGIVE.DAT]\n"
     "       ogive --check [FOLDER | FOLDER/OGIVE.DAT]\n"
+    "       ogive --sheet [--unit mm|in] [FOLDER | FOLDER/OGIVE.DAT]\n"
     "       ogive --help | --version\n";
 constexpr const char* kHelp =
     "\n"
@@ -29,6 +30,11 @@ constexpr const char* kHelp =
     "\n"
     "  --check        explain how OGIVE.DAT is read and whether the job runs;\n"
     "                 nothing is written, drawn or sounded (status 0: it runs)\n"
+    "  --sheet        write the shop sheet OGIVE.PDF beside the job, to print:\n"
+    "                 the values, the preview and the pass table; OGIVE.OUT is\n"
+    "                 not touched and nothing is shown\n"
+    "  --unit mm|in   with --sheet: add the full-size template of the ogive,\n"
+    "                 the job's lengths taken as millimetres or inches\n"
     "  --message-box  also show a failure in a message box (for the desktop)\n"
     "  -h, --help     show this text\n"
     "  --version      show the name and the version\n";
@@ -90,11 +96,24 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   CommandLine command;
   bool options_end = false;
   bool have_place = false;
+  bool have_unit = false;
   int alone = 0;  // where --help or --version stands, which take nothing else
   for (int i = 1; i < argc; i++) {
     const std::string argument = argv[i];
     if (!options_end && argument.size() > 1 && argument[0] == '-') {
-      if (argument == "--") {
+      if (argument == "--unit" || argument.rfind("--unit=", 0) == 0) {
+        // The shop sheet's unit, "--unit mm" or "--unit=mm".
+        const bool joined = argument.size() > 6;
+        if (!joined && i + 1 == argc) return usage_error("--unit needs a unit: mm or in");
+        const std::string unit = joined ? argument.substr(7) : std::string(argv[++i]);
+        if (unit.empty()) return usage_error("--unit needs a unit: mm or in");
+        if (unit != "mm" && unit != "in") return usage_error("unknown unit: " + unit + " (mm or in)");
+        command.sheet_unit = unit;
+        have_unit = true;
+      } else if (argument == "--sheet") {
+        if (command.action == CommandAction::kCheck) return usage_error("--check and --sheet go alone");
+        if (alone == 0) command.action = CommandAction::kSheet;
+      } else if (argument == "--") {
         options_end = true;
       } else if (argument == "--help" || argument == "-h" || argument == "--version") {
         if (alone == 0) {
@@ -102,6 +121,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
           command.action = argument == "--version" ? CommandAction::kVersion : CommandAction::kHelp;
         }
       } else if (argument == "--check") {
+        if (command.action == CommandAction::kSheet) return usage_error("--check and --sheet go alone");
         if (alone == 0) command.action = CommandAction::kCheck;
       } else if (argument == "--message-box") {
         command.message_box = true;
@@ -116,6 +136,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     }
   }
   if (alone != 0 && argc > 2) return usage_error(std::string("surplus argument: ") + argv[alone == 1 ? 2 : 1]);
+  if (have_unit && command.action != CommandAction::kSheet) return usage_error("--unit goes with --sheet");
   return command;
 }
 
@@ -149,6 +170,7 @@ int carry_out_command_line(const CommandLine& command) {
       return 2;
     case CommandAction::kRun:
     case CommandAction::kCheck:
+    case CommandAction::kSheet:
       break;
   }
   if (const int status = enter_place(command.place); status != 0) return status;

@@ -2,6 +2,7 @@
 //
 //   ogive [--message-box] [FOLDER | PATH/OGIVE.DAT]
 //   ogive --check [FOLDER | PATH/OGIVE.DAT]
+//   ogive --sheet [--unit mm|in] [FOLDER | PATH/OGIVE.DAT]
 //   ogive --help | -h | --version
 //
 // With a folder the job runs there exactly as if the program had been started
@@ -14,13 +15,14 @@
 
 #include <string>
 
-enum class CommandAction { kRun, kCheck, kHelp, kVersion, kUsageError };
+enum class CommandAction { kRun, kCheck, kSheet, kHelp, kVersion, kUsageError };
 
 struct CommandLine {
   CommandAction action = CommandAction::kRun;
   std::string place;         // FOLDER or PATH/OGIVE.DAT as given; empty for the current folder
   bool message_box = false;  // failures also in a message box (the desktop entry asks for it)
   std::string error;         // what is wrong, for kUsageError
+  std::string sheet_unit;    // kSheet: "mm" or "in" for the full-size template, empty for none
 };
 
 // Reads ogive's arguments; prints nothing and changes nothing.
@@ -30,7 +32,8 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 // the version or the usage error, enters the folder, explains the job
 // file for --check (cli/job_explain.h).
 // Returns the exit status when the program ends here, or -1 when run_ogive
-// is to follow (in the folder asked for, now the current one).
+// (or for kSheet the shop sheet, sheet/shop_sheet.h) is to follow, in the
+// folder asked for, now the current one.
 int carry_out_command_line(const CommandLine& command);
 
 // ogive-script's own options (--help, -h, --version, each alone, or an

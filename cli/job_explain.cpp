@@ -17,14 +17,13 @@
 #include "machining/pass_steps.h"
 #include "platform/crt.h"
 
-namespace {
-
-// A value as stored: the shortest text that reads back as the same float.
 std::string stored_text(float value) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
 }
+
+namespace {
 
 std::string value_text_of(int key, double stored) {
   if (key == kToolTypeKey) return std::to_string(static_cast<int>(stored));

@@ -2,7 +2,8 @@
 // the preview. In a window when a display can be opened, else in the
 // terminal when standard input and output are one of a known type, else
 // headless.
-// The command line (cli/command_line.h) may name the job's folder.
+// The command line (cli/command_line.h) may name the job's folder, or ask
+// for the shop sheet instead (sheet/shop_sheet.h).
 #include <memory>
 
 #include "app/program.h"
@@ -15,6 +16,7 @@
 #include "platform/host/host.h"
 #include "platform/host/shared/exit_guard.h"
 #include "platform/host/terminal/terminal_host.h"
+#include "sheet/shop_sheet.h"
 
 int main(int argc, char** argv) {
   crt_open_standard_descriptors();
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
   if (command.message_box) install_failure_notifier(show_error_message_box);
   if (const int status = carry_out_command_line(command); status >= 0) return status;
   exit_guard_install();
+  if (command.action == CommandAction::kSheet) return write_shop_sheet(command.sheet_unit);
   std::unique_ptr<Host> machine = make_desktop_host();
   if (!machine) machine = make_terminal_host();
   if (!machine) machine = make_headless_host();

@@ -189,14 +189,14 @@ void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context) {
   if (crt_stopped_at_ctrl_z(stream)) tell(watcher, context, JobLineRole::kCtrlZ, "", false);
 }
 
-int read_job_file() {
+int read_job_file(JobLineWatcher watcher, void* context) {
   io_stream = open_job_file();
   if (io_stream == nullptr) {
     crt_printf(kJobFileOpenFailure, kJobFileName);
     failure_beep();
     return 1;
   }
-  read_job_lines(io_stream, nullptr, nullptr);
+  read_job_lines(io_stream, watcher, context);
   crt_fclose(io_stream);
   io_stream = nullptr;
   return 0;

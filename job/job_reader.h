@@ -29,10 +29,6 @@ inline constexpr int kToolTypeKey = 1;  // "toolt", the one integer value
 // is several lines to the reader.
 inline constexpr int kJobLinePiece = 80;
 
-// Returns 0 when the file was opened and read, whatever it held; 1 when it
-// cannot be opened (after the message and the beep).
-int read_job_file();
-
 // Opens the job file for reading as read_job_file does; null when it cannot.
 TextStream* open_job_file();
 
@@ -68,6 +64,12 @@ using JobLineWatcher = void (*)(const JobLine& line, void* context);
 // are read on and told as kAfterBlock, and a Ctrl-Z that stopped the
 // reading is told last as kCtrlZ (text empty).
 void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context);
+
+// Returns 0 when the file was opened and read, whatever it held; 1 when it
+// cannot be opened (after the message and the beep). A watcher is told every
+// line as read_job_lines tells it (the shop sheet takes the job's title from
+// its free text).
+int read_job_file(JobLineWatcher watcher = nullptr, void* context = nullptr);
 
 // Strips white space (space, tab, LF, VT, FF, CR) from both ends, in place.
 char* trim_line(char* line);

@@ -4,10 +4,9 @@
 #include "base/records.h"
 #include "machining/ogive_profile.h"
 #include "machining/pass_steps.h"
-#include "machining/schedule_report.h"
 #include "machining/tool_height.h"
 
-void run_pass_schedule(PassToolSink show_tool) {
+void run_pass_schedule(PassToolSink show_tool, PassRowSink write_row) {
   const JobParams& job = job_params;
   const float rs = job.stock_radius;
   const float h = half_tool_width(job.wt);
@@ -43,7 +42,7 @@ void run_pass_schedule(PassToolSink show_tool) {
     show_tool(tool);
     const double c = -static_cast<double>(x);
     const double d = cut_diameter(rs, doc);
-    write_report_row(i, c, d, static_cast<double>(doc));
+    write_row(i, c, d, static_cast<double>(doc));
     x = next_pass_x(x, job.dxd);
     i = static_cast<int16_t>(i + 1);
   }

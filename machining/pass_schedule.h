@@ -5,10 +5,14 @@
 //
 // The schedule computes and writes the report; it draws nothing. The driver
 // passes the procedure that shows each tool (view/pass_tool.h draws it over
-// the preview), so the schedule runs and is tested without a screen.
+// the preview), so the schedule runs and is tested without a screen. The
+// rows go to OGIVE.OUT unless the caller passes another procedure for them
+// (the shop sheet prints them).
 #pragma once
 
 #include <cstdint>
+
+#include "machining/schedule_report.h"
 
 // Where the tool stands at one pass, in window units (x along the axis, y
 // upward from it): the tools stand below the centre line.
@@ -27,5 +31,10 @@ struct PassTool {
 // written.
 using PassToolSink = void (*)(const PassTool& tool);
 
-// The schedule of the job in job_params, the rows written to io_stream.
-void run_pass_schedule(PassToolSink show_tool);
+// Receives the row of every pass, in order, each after its tool: the pass
+// number and the figures c, d and doc as the report prints them.
+using PassRowSink = void (*)(int16_t i, double c, double d, double doc);
+
+// The schedule of the job in job_params; by default the rows are written to
+// io_stream.
+void run_pass_schedule(PassToolSink show_tool, PassRowSink write_row = write_report_row);

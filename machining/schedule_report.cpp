@@ -27,18 +27,21 @@ void write_report_header() {
 
 // The row is "%4d   %5.3f   %5.3f   %5.3f\n". A fine job writes a million
 // of them, so the row is put together field by field, as that format would
-// put it, instead of the format being read again for every row. The largest
-// double takes 309 digits before the point, so every field fits.
-void write_report_row(int16_t i, double c, double d, double doc) {
-  constexpr size_t kFieldRoom = 320;
-  char row[4 * (3 + kFieldRoom) + 2];
-  size_t n = crt_format_int(row, kFieldRoom, i, 4);
+// put it, instead of the format being read again for every row.
+size_t format_report_row(char* row, int16_t i, double c, double d, double doc) {
+  size_t n = crt_format_int(row, kReportFieldRoom, i, 4);
   for (const double value : {c, d, doc}) {
     std::memcpy(row + n, "   ", 3);
     n += 3;
-    n += crt_format_fixed(row + n, kFieldRoom, value, 5, 3);
+    n += crt_format_fixed(row + n, kReportFieldRoom, value, 5, 3);
   }
   row[n++] = '\n';
   row[n] = 0;
+  return n;
+}
+
+void write_report_row(int16_t i, double c, double d, double doc) {
+  char row[kReportRowRoom];
+  format_report_row(row, i, c, d, doc);
   crt_fputs(row, io_stream);
 }

@@ -64,7 +64,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "ogive reads a lathe job (stock and ogive d
 and the axial step) from OGIVE.DAT and works out, pass by pass, the compound
 rest setting, the diameter the pass leaves and the depth of cut. It writes
 the table to OGIVE.OUT and shows a scaled preview of the stock, the ogive
-and the tool at every pass. ogive --check explains how a job file is read.")
+and the tool at every pass. ogive --check explains how a job file is read;
+ogive --sheet writes a shop sheet to print (OGIVE.PDF), with a full-size
+template of the ogive on request.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -73,9 +75,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # cannot see them: the window's (SDL2, Xlib: platform/host/desktop/*_calls.cpp)
 # and the terminal pictures' (libchafa, GLib, libsixel:
 # platform/host/terminal/*_calls.cpp), at the versions shlibdeps asked for
-# when they were linked. Those it finds are added to these.
+# when they were linked. Those it finds are added to these. The shop sheet is
+# set in the DejaVu fonts, loaded from their files; its desktop action opens
+# the sheet with xdg-open.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-2.0-0 (>= 2.0.12), libx11-6 (>= 2:1.7.0), libchafa0 (>= 1.10.0), libglib2.0-0 (>= 2.12.0), libsixel1 (>= 1.10.3)")
+    "libsdl2-2.0-0 (>= 2.0.12), libx11-6 (>= 2:1.7.0), libchafa0 (>= 1.10.0), libglib2.0-0 (>= 2.12.0), libsixel1 (>= 1.10.3), fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

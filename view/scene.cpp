@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr unsigned short kDotted = 0xAAAA;
+constexpr uint16_t kDotted = 0xAAAA;
 
 bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
@@ -36,6 +36,8 @@ bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit
 constexpr int kOutlineChunk = 512;
 
 struct OutlineChunk {
+  explicit OutlineChunk(const SceneSink& to) : sink(to) {}
+  const SceneSink& sink;
   float xs[kOutlineChunk];
   float above[kOutlineChunk];
   float below[kOutlineChunk];
@@ -44,8 +46,8 @@ struct OutlineChunk {
 
 // Draws what the chunk holds; its last point starts the next chunk.
 void draw_outline_chunk(OutlineChunk& chunk) {
-  draw_polyline(chunk.xs, chunk.above, chunk.count, kFrameColour);
-  draw_polyline(chunk.xs, chunk.below, chunk.count, kFrameColour);
+  chunk.sink.polyline(chunk.xs, chunk.above, chunk.count, kFrameColour);
+  chunk.sink.polyline(chunk.xs, chunk.below, chunk.count, kFrameColour);
   if (chunk.count == 0) return;
   const int last = chunk.count - 1;
   chunk.xs[0] = chunk.xs[last];
@@ -62,16 +64,27 @@ void add_outline_point(OutlineChunk& chunk, float x, float r) {
   ++chunk.count;
 }
 
+void clear_screen() { gfx_clear_screen(0); }
+
+void set_screen_line_style(uint16_t mask) { gfx_set_line_style(mask); }
+
+void draw_screen_rect(double x1, double y1, double x2, double y2, int16_t colour) {
+  draw_rect(x1, y1, x2, y2, colour, 0);
+}
+
+constexpr SceneSink kScreen = {clear_screen, set_screen_line_style, draw_screen_rect,
+                               draw_line,    draw_polyline,         draw_label};
+
 }  // namespace
 
-void draw_ogive_outline() {
+void trace_ogive_outline(const SceneSink& sink) {
   const float dxd = job_params.dxd;
   float x = -dxd;
   float prev_x = 0;
   float prev_r = 0;
   float level_start = 0;  // where the run of level segments up to prev_x began
   const OgiveArc arc = ogive_arc();
-  OutlineChunk outline;
+  OutlineChunk outline(sink);
   add_outline_point(outline, prev_x, prev_r);
   while (x >= view_frame.x_left) {
     const float r = arc_radius(arc, -x);
@@ -88,31 +101,35 @@ void draw_ogive_outline() {
   draw_outline_chunk(outline);
 }
 
-void draw_scene() {
+void trace_scene(const SceneSink& sink) {
   const ViewFrame& v = view_frame;
   const JobParams& job = job_params;
   const double r = job.stock_radius;
-  gfx_clear_screen(0);
-  draw_rect(v.x_left, v.y_bottom, v.x_right, v.y_top, kFrameColour, 0);
-  gfx_set_line_style(kDotted);
-  draw_line(v.x_left, 0, v.x_right, 0, kFrameColour);
-  draw_line(v.x_left, r, v.x_right, r, kStockColour);
-  draw_line(v.x_left, -r, v.x_right, -r, kStockColour);
-  draw_line(0, -r, 0, 1.5 * r, kStockColour);
-  gfx_set_line_style(kSolidLine);
-  draw_label("x=0", 0, 1.5 * r, kLabelColour, 1, 1);
+  sink.clear();
+  sink.rect(v.x_left, v.y_bottom, v.x_right, v.y_top, kFrameColour);
+  sink.line_style(kDotted);
+  sink.line(v.x_left, 0, v.x_right, 0, kFrameColour);
+  sink.line(v.x_left, r, v.x_right, r, kStockColour);
+  sink.line(v.x_left, -r, v.x_right, -r, kStockColour);
+  sink.line(0, -r, 0, 1.5 * r, kStockColour);
+  sink.line_style(kSolidLine);
+  sink.label("x=0", 0, 1.5 * r, kLabelColour, 1, 1);
 
   const double label_x = v.x_left + 0.05 * v.width;
   crt_snprintf(readout_buffer, sizeof readout_buffer, "stock diam = %.3f", static_cast<double>(job.ds));
-  draw_label(readout_buffer, label_x, 3.0 * r, kLabelColour, 0, 0);
+  sink.label(readout_buffer, label_x, 3.0 * r, kLabelColour, 0, 0);
   if (job.toolt != 0) {
     crt_snprintf(readout_buffer, sizeof readout_buffer, "tool width = %.3f", static_cast<double>(job.wt));
   } else {
     crt_snprintf(readout_buffer, sizeof readout_buffer, "tool diameter = %.3f", static_cast<double>(job.wt));
   }
-  draw_label(readout_buffer, label_x, 2.8 * r, kLabelColour, 0, 0);
+  sink.label(readout_buffer, label_x, 2.8 * r, kLabelColour, 0, 0);
   crt_snprintf(readout_buffer, sizeof readout_buffer, "axial step = %.3f", static_cast<double>(job.dxd));
-  draw_label(readout_buffer, label_x, 2.6 * r, kLabelColour, 0, 0);
+  sink.label(readout_buffer, label_x, 2.6 * r, kLabelColour, 0, 0);
 
-  draw_ogive_outline();
+  trace_ogive_outline(sink);
 }
+
+void draw_scene() { trace_scene(kScreen); }
+
+void draw_ogive_outline() { trace_ogive_outline(kScreen); }

@@ -25,13 +25,15 @@ constexpr Rgb kSpectrumPalette[16] = {
     {39, 63, 0}, {47, 63, 0}, {55, 63, 0}, {63, 63, 0}, {63, 55, 0}, {63, 47, 0}, {63, 39, 0}, {63, 31, 0},
 };
 
+uint32_t packed(const Rgb& level) {
+  return ((level.blue & 0x3F) << 16) | ((level.green & 0x3F) << 8) | (level.red & 0x3F);
+}
+
 // The table is filled once, by whichever palette runs first; later calls of
 // either only load it again.
 void load_palette(const Rgb (&levels)[16]) {
   if (palette_table[15] == 0) {
-    for (int i = 0; i < 16; i++) {
-      palette_table[i] = ((levels[i].blue & 0x3F) << 16) | ((levels[i].green & 0x3F) << 8) | (levels[i].red & 0x3F);
-    }
+    for (int i = 0; i < 16; i++) palette_table[i] = packed(levels[i]);
   }
   gfx_remap_palette(palette_table);
 }
@@ -70,7 +72,9 @@ void apply_palette() { load_palette(kStandardPalette); }
 
 void apply_spectrum_palette() { load_palette(kSpectrumPalette); }
 
-void setup_view() {
+uint32_t standard_palette_entry(int index) { return packed(kStandardPalette[index & 15]); }
+
+void frame_view() {
   ViewFrame& v = view_frame;
   job_params.stock_radius = stock_radius_of(job_params.ds);
   const WindowExtents w = fit_window(job_params.ds, job_params.wt, job_params.oglength);
@@ -78,8 +82,15 @@ void setup_view() {
   v.y_bottom = w.y_bottom;
   v.x_right = w.x_right;
   v.y_top = w.y_top;
-  v.width = w.width;
-  v.height = w.height;
+  // Measured again from the final edges, as setup_view measures them once
+  // the window is mapped.
+  v.width = std::fabs(v.x_right - v.x_left);
+  v.height = std::fabs(v.y_top - v.y_bottom);
+}
+
+void setup_view() {
+  ViewFrame& v = view_frame;
+  frame_view();
   init_graphics_mode();
   apply_palette();
   gfx_set_window(1, v.x_left, v.y_bottom, v.x_right, v.y_top);

@@ -19,6 +19,15 @@ struct WindowExtents {
 WindowExtents fit_window(float ds, float wt, float oglength);
 
 void setup_view();
+
+// The part of setup_view that needs no screen: stock_radius and the window's
+// edges, width and height in view_frame, as setup_view leaves them. The
+// shop sheet draws the preview through this frame.
+void frame_view();
+
+// An entry of the standard palette as palette_table holds it, 0x00BBGGRR
+// with 6-bit levels, for a picture that is not on the screen (the sheet).
+uint32_t standard_palette_entry(int index);
 void init_graphics_mode();
 void apply_palette();
 // The alternative palette: black, then a sweep from blue through cyan and

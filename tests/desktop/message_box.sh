@@ -32,6 +32,7 @@ failing_folder() {
     missing) ;;
     refused) printf 'STARTOFDATA\nds = 1\ndxd = 0.1\n' >"$folder/OGIVE.DAT" ;;
     no_report) cp "$job" "$folder/OGIVE.DAT" && mkdir "$folder/OGIVE.OUT" ;;
+    no_sheet) cp "$job" "$folder/OGIVE.DAT" && mkdir "$folder/OGIVE.PDF" ;;
   esac
   echo "$folder"
 }
@@ -41,6 +42,7 @@ expected_out() {
     missing) printf 'FAILED TO OPEN DATA FILE: OGIVE.DAT\r\n' ;;
     refused) printf 'INVALID JOB IN DATA FILE: ogdiam is 0\r\n' ;;
     no_report) printf 'FAILED TO OPEN OUTPUT FILE: OGIVE.OUT' ;;
+    no_sheet) printf 'FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n' ;;
   esac
 }
 
@@ -48,14 +50,18 @@ expected_out() {
 expected_err() {
   case $1 in
     no_report) printf 'ogive: OGIVE.OUT: Is a directory\n' ;;
+    no_sheet) printf 'ogive: OGIVE.PDF: Is a directory\n' ;;
   esac
 }
 
 start_x 1024x768
-for failure in missing refused no_report; do
+# The shop sheet (the desktop entry's "Print shop sheet") fails the same way.
+for failure in missing refused no_report no_sheet; do
+  sheet_option=""
+  [ "$failure" = no_sheet ] && sheet_option=--sheet
   for option in --message-box ""; do
     folder=$(failing_folder "$failure")
-    (cd "$folder" && exec "$ogive" $option >"$work/out" 2>"$work/err" </dev/null) &
+    (cd "$folder" && exec "$ogive" $option $sheet_option >"$work/out" 2>"$work/err" </dev/null) &
     ogive_pid=$!
     if [ -n "$option" ]; then
       # SDL draws the box with the X server's core fonts (xfonts-base); without
@@ -73,6 +79,7 @@ for failure in missing refused no_report; do
     case $failure in
       missing | refused) [ ! -e "$folder/OGIVE.OUT" ] || fail "$failure $option: OGIVE.OUT created" ;;
       no_report) [ -d "$folder/OGIVE.OUT" ] || fail "no_report $option: OGIVE.OUT replaced" ;;
+      no_sheet) if [ ! -d "$folder/OGIVE.PDF" ] || [ -e "$folder/OGIVE.OUT" ]; then fail "no_sheet $option: files changed"; fi ;;
     esac
   done
 done

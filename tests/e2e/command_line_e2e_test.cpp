@@ -19,6 +19,7 @@ const std::string kOldReport = "an older report\r\n";
 const std::string kSynopsis =
     "usage: ogive [--message-box] [FOLDER | FOLDER/OGIVE.DAT]\n"
     "       ogive --check [FOLDER | FOLDER/OGIVE.DAT]\n"
+    "       ogive --sheet [--unit mm|in] [FOLDER | FOLDER/OGIVE.DAT]\n"
     "       ogive --help | --version\n";
 
 bool starts_with(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
@@ -78,6 +79,8 @@ TEST_F(CommandLineTest, OptionsThatRunNothing) {
       {"-x job", 2, "", "ogive: unknown option: -x\n" + kSynopsis},
       {"-odd", 2, "", "ogive: unknown option: -odd\n" + kSynopsis},  // a folder after "--"
       {"job empty", 2, "", "ogive: surplus argument: empty\n" + kSynopsis},
+      {"--unit mm", 2, "", "ogive: --unit goes with --sheet\n" + kSynopsis},
+      {"--sheet --unit cm", 2, "", "ogive: unknown unit: cm (mm or in)\n" + kSynopsis},
       {"--check job empty", 2, "", "ogive: surplus argument: empty\n" + kSynopsis},
       {"--check --no-such-option", 2, "", "ogive: unknown option: --no-such-option\n" + kSynopsis},
       {"--check --version", 2, "", "ogive: surplus argument: --check\n" + kSynopsis},
@@ -104,7 +107,9 @@ TEST_F(CommandLineTest, OptionsThatRunNothing) {
 TEST_F(CommandLineTest, HelpAndVersionSayWhatTheyShould) {
   const ProgramRun help = run_built_program(dir.path(), "ogive", "--help");
   EXPECT_TRUE(starts_with(help.out, kSynopsis)) << help.out;
-  EXPECT_NE(help.out.find("--message-box"), std::string::npos);
+  for (const char* option : {"--message-box", "--check", "--sheet", "--unit mm|in"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
   const ProgramRun version = run_built_program(dir.path(), "ogive", "--version");
   EXPECT_EQ(version.out.find('\n'), version.out.size() - 1) << "one line: " << version.out;
   EXPECT_GT(version.out.size(), std::string("ogive \n").size());

@@ -65,7 +65,7 @@ for page in ogive ogive-script; do
   [ -z "$warnings" ] || fail "man --warnings $page: $warnings"
   lexgrog "$found" | grep ": \"$page - " >/dev/null || fail "lexgrog $page: $(lexgrog "$found")"
 done
-for section in "THE JOB FILE" "THE REPORT" "CHECKING A JOB FILE"; do
+for section in "THE JOB FILE" "THE REPORT" "THE SHOP SHEET" "CHECKING A JOB FILE"; do
   MANWIDTH=80 man -l "$prefix/share/man/man1/ogive.1.gz" 2>/dev/null | grep "^$section" >/dev/null ||
     fail "ogive(1) has no section $section"
 done
@@ -73,5 +73,23 @@ done
 # The desktop entry and the job file's type.
 desktop-file-validate "$prefix/share/applications/ogive.desktop" || fail "desktop entry"
 grep -qx 'Exec=ogive --message-box %f' "$prefix/share/applications/ogive.desktop" || fail "desktop entry's Exec"
+# Its action "Print shop sheet" as a launcher runs it (GLib's, through gio),
+# on a job whose folder's name needs every kind of quoting: the installed
+# program writes the sheet there and the viewer (a stand-in that notes what
+# it was given) is asked to open it.
+action_exec=$(sed -n '/^\[Desktop Action print-sheet\]/,/^\[/s/^Exec=//p' "$prefix/share/applications/ogive.desktop")
+[ -n "$action_exec" ] || fail "desktop entry: no action print-sheet"
+printf '[Desktop Entry]\nType=Application\nName=print-sheet\nExec=%s\n' "$action_exec" >"$work/print-sheet.desktop"
+mkdir -p "$work/stand-ins" "$work/a job's \$folder"
+cp "$source/examples/OGIVE.DAT" "$work/a job's \$folder/"
+# shellcheck disable=SC2016  # the stand-in's own $1, expanded when it runs
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >"%s/opened"\n' "$work" >"$work/stand-ins/xdg-open"
+chmod +x "$work/stand-ins/xdg-open"
+PATH="$work/stand-ins:$prefix/bin:$PATH" gio launch "$work/print-sheet.desktop" "$work/a job's \$folder/OGIVE.DAT" ||
+  fail "gio launch of the desktop action"
+for _ in $(seq 300); do [ -s "$work/opened" ] && break; sleep 0.1; done
+[ "$(cat "$work/opened" 2>/dev/null)" = "$work/a job's \$folder/OGIVE.PDF" ] ||
+  fail "the desktop action opened: $(cat "$work/opened" 2>/dev/null)"
+pdfinfo "$work/a job's \$folder/OGIVE.PDF" >/dev/null || fail "the desktop action wrote no sheet"
 grep -q 'glob pattern="OGIVE.DAT"' "$prefix/share/mime/packages/ogive.xml" || fail "job file type"
 echo "installed and checked in $prefix"

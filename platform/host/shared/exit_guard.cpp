@@ -30,6 +30,11 @@ size_t screen_length = 0;
 int screen_fd = -1;
 volatile sig_atomic_t screen_armed = 0;
 
+// A file half written, by its name, to remove when the run ends from a
+// handler (the shop sheet's temporary file).
+char file_to_remove[256];
+volatile sig_atomic_t file_armed = 0;
+
 // For the handlers: only async-signal-safe calls. The screen gets one
 // write, as much as the terminal takes at once: a handler must not wait on
 // a terminal that stopped reading.
@@ -43,6 +48,7 @@ void give_back_at_once() {
     (void)ignored;
   }
   restore_terminal();
+  if (file_armed) unlink(file_to_remove);
 }
 
 void on_signal(int number) {
@@ -205,5 +211,20 @@ void exit_guard_keep_screen(int fd, const char* bytes, size_t length) {
 
 void exit_guard_forget_screen() {
   screen_armed = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+bool exit_guard_keep_file(const char* name) {
+  exit_guard_forget_file();
+  const size_t length = std::strlen(name);
+  if (length >= sizeof file_to_remove) return false;
+  std::memcpy(file_to_remove, name, length + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  file_armed = 1;
+  return true;
+}
+
+void exit_guard_forget_file() {
+  file_armed = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }

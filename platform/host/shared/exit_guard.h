@@ -62,3 +62,11 @@ void exit_guard_forget_input();
 // kept, far more than any terminal's sequences take.
 void exit_guard_keep_screen(int fd, const char* bytes, size_t length);
 void exit_guard_forget_screen();
+
+// A file being written under a temporary name (the shop sheet's): removed
+// when a second end request, a sudden end or a crash ends the process from
+// a handler, so that no half-written file is left. False when the name is
+// too long to keep (255 bytes at most); the writer then removes the file
+// itself on the orderly ways out only.
+bool exit_guard_keep_file(const char* name);
+void exit_guard_forget_file();

@@ -1,0 +1,136 @@
+#include "sheet/pass_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "machining/pass_schedule.h"
+#include "machining/schedule_report.h"
+#include "sheet/sheet_text.h"
+
+namespace {
+
+// The table being drawn: the row sink takes no context.
+struct Table {
+  SheetPages* pages = nullptr;
+  int64_t rows = 0;          // rows handed on so far
+  int64_t rows_on_page = 0;  // on the page being drawn
+  int64_t room = 0;          // rows the page holds
+  double top = 0;            // of the page's first row
+};
+Table table;
+
+// The fields set into line, each right-aligned at its column's end; a field
+// too wide for its column pushes the ones after it to the right, as the
+// report's own fields push. Returns the line's length.
+size_t set_in_columns(const char* const (&fields)[kColumns], const size_t (&lengths)[kColumns], char* line) {
+  size_t end = 0;
+  for (int k = 0; k < kColumns; k++) {
+    const size_t right = std::max(static_cast<size_t>(kColumnEnds[k]), end + (k > 0 ? 1 : 0) + lengths[k]);
+    std::memset(line + end, ' ', right - lengths[k] - end);
+    std::memcpy(line + right - lengths[k], fields[k], lengths[k]);
+    end = right;
+  }
+  line[end] = 0;
+  return end;
+}
+
+// The row's own text split at its spaces: its four fields, which hold none.
+void split_fields(char* row, const char* (&fields)[kColumns], size_t (&lengths)[kColumns]) {
+  char* at = row;
+  for (int k = 0; k < kColumns; k++) {
+    while (*at == ' ') at++;
+    fields[k] = at;
+    while (*at != ' ' && *at != 0) at++;
+    lengths[k] = static_cast<size_t>(at - fields[k]);
+  }
+}
+
+void draw_heads(double top) {
+  SheetPages& pages = *table.pages;
+  if (pages.stopped) return;
+  cairo_t* cr = pages.cr;
+  const SheetLayout& l = *pages.layout;
+  const double s = l.scale;
+  set_grey(cr, 0);
+  use_font(cr, pages.fonts->mono_bold, l.row_size);
+  const char* const heads[kColumns] = {"pass", "c", "d", "doc"};
+  const size_t lengths[kColumns] = {4, 1, 1, 3};
+  char line[kRowCharacters + 1];
+  set_in_columns(heads, lengths, line);
+  cairo_move_to(cr, l.table_left, top + 17 * s);
+  cairo_show_text(cr, line);
+  use_font(cr, pages.fonts->sans, 8 * s);
+  const double done_width = text_width(cr, "done");
+  cairo_move_to(cr, l.tick_x + (l.tick_size - done_width) / 2, top + 17 * s);
+  cairo_show_text(cr, "done");
+  cairo_set_line_width(cr, 0.8 * s);
+  cairo_move_to(cr, l.table_left, top + l.heads_height - 4 * s);
+  cairo_line_to(cr, l.table_left + l.table_width, top + l.heads_height - 4 * s);
+  cairo_stroke(cr);
+  use_font(cr, pages.fonts->mono, l.row_size);
+}
+
+void start_table_page(double top) {
+  table.rows_on_page = 0;
+  table.top = top + table.pages->layout->heads_height;
+  if (table.room > 0) draw_heads(top);
+}
+
+void next_table_page() {
+  SheetPages& pages = *table.pages;
+  end_page(pages);
+  begin_page(pages);
+  table.room = pages.layout->rows_next_pages;
+  start_table_page(pages.layout->next_table_top);
+}
+
+void draw_row(int16_t i, double c, double d, double doc) {
+  table.rows++;
+  if (table.rows_on_page == table.room) next_table_page();
+  const int64_t k = table.rows_on_page++;
+  SheetPages& pages = *table.pages;
+  if (pages.stopped) return;
+  cairo_t* cr = pages.cr;
+  const SheetLayout& l = *pages.layout;
+  const double s = l.scale;
+  const double top = table.top + static_cast<double>(k) * l.row_pitch;
+  if (k % 2 == 1) {
+    set_grey(cr, 0.91);
+    cairo_rectangle(cr, l.table_left - 3 * s, top, l.table_width + 3 * s, l.row_pitch);
+    cairo_fill(cr);
+  }
+  cairo_rectangle(cr, l.tick_x, top + (l.row_pitch - l.tick_size) / 2, l.tick_size, l.tick_size);
+  set_grey(cr, 1);
+  cairo_fill_preserve(cr);
+  set_grey(cr, 0);
+  cairo_set_line_width(cr, 0.8 * s);
+  cairo_stroke(cr);
+
+  char row[kReportRowRoom];
+  const size_t n = format_report_row(row, i, c, d, doc);
+  row[n - 1] = 0;  // the line feed
+  const char* fields[kColumns];
+  size_t lengths[kColumns];
+  split_fields(row, fields, lengths);
+  char line[kReportRowRoom + kRowCharacters];
+  const size_t length = set_in_columns(fields, lengths, line);
+  show_condensed_text(cr, line, l.table_left, top + l.row_baseline, static_cast<double>(length) * l.character_width,
+                      l.row_room);
+}
+
+}  // namespace
+
+int64_t draw_pass_table(SheetPages& pages) {
+  table = Table{};
+  table.pages = &pages;
+  table.room = pages.layout->rows_first_page;
+  start_table_page(pages.layout->first_table_top);
+  run_pass_schedule([](const PassTool&) {}, draw_row);
+  if (table.rows == 0 && !pages.stopped) {
+    use_font(pages.cr, pages.fonts->sans, 11 * pages.layout->scale);
+    cairo_move_to(pages.cr, pages.layout->table_left, table.top + pages.layout->row_baseline);
+    cairo_show_text(pages.cr, "No passes: the ogive's length is not positive.");
+  }
+  end_page(pages);
+  return table.rows;
+}
