@@ -1,5 +1,8 @@
 #include "app/program.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/job_refusal.h"
 #include "app/report_file.h"
 #include "app/start_up_failure.h"
@@ -93,6 +96,24 @@ int exit_path() {
   return 0;
 }
 
+// A job that runs but has lines that --check flags (a key inside a word,
+// "ds = 1,5") may not be the job that was meant: one note says so, on
+// standard error, before the run takes the screen; standard output is the
+// run's own.
+void note_flagged_lines() {
+  const int lines = job_reading.flagged_lines;
+  if (lines == 0) return;
+  std::fprintf(stderr, "ogive: note: %d %s of %s may not mean what %s: see ogive --check\n", lines,
+               lines == 1 ? "line" : "lines", kJobFileName, lines == 1 ? "it seems to" : "they seem to");
+}
+
+// Asked to end while the job was read: nothing was created and nothing is
+// said, as a tool interrupted in its work ends.
+int end_before_start() {
+  crt_fcloseall();
+  return 1;
+}
+
 }  // namespace
 
 void redraw() {
@@ -104,10 +125,14 @@ void redraw() {
 
 int run_ogive() {
   save_text_screen();
-  if (read_job_file() != 0) return fail_start_up(kJobFileOpenFailure, kJobFileName, FailureTold::kByTheReader);
-  if (const char* reason = job_refusal_reason(job_params)) {
-    return fail_start_up("INVALID JOB IN DATA FILE: %s\n", reason);
+  const int read = read_job_file();
+  if (read == kJobReadInterrupted) return end_before_start();
+  if (read != 0) return fail_start_up(kJobFileOpenFailure, kJobFileName, FailureTold::kByTheReader);
+  if (const char* reason = job_refusal_reason(job_params, &job_reading)) {
+    const std::string message = std::string(reason) + " (see ogive --check)";
+    return fail_start_up("INVALID JOB IN DATA FILE: %s\n", message.c_str());
   }
+  note_flagged_lines();
   job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
   io_stream = create_report_file(kReportFileName, kJobFileName);
   if (io_stream == nullptr) return fail_start_up("FAILED TO OPEN OUTPUT FILE: %s", kReportFileName);

@@ -101,14 +101,22 @@ TEST_F(ProgramTest, JobsThatCannotBeComputedAreRefusedAndTheLastReportSurvives) 
     std::string job;
     const char* reason;
   } cases[] = {
-      {job_file("1.0", "1", "0.1", "0.1", "0", "1.0"), "ogdiam is 0"},
-      {"STARTOFDATA\nds = 1\n", "ogdiam is 0"},  // a missing key leaves it 0
-      {job_file("1.0", "1", "0.1", "0", "0.75", "1.0"), "dxd is not positive"},
-      {job_file("1.0", "1", "0.1", "-0.1", "0.75", "1.0"), "dxd is not positive"},
-      {job_file("1e39", "1", "0.1", "0.1", "0.75", "1.0"), "ds is not a finite number"},
-      {job_file("1.0", "1", "0.1", "1e-9", "0.75", "1.0"), "dxd is too small to move the tool"},
-      {job_file("0", "1", "0", "0.1", "0.75", "0"), "ds, wt and oglength are all 0"},
-      {job_file("0", "1", "1", "0.1", "0.75", "-1"), "ds, wt and oglength give an empty window"},
+      {job_file("1.0", "1", "0.1", "0.1", "0", "1.0"), "ogdiam = 0: the ogive needs a diameter"},
+      {"STARTOFDATA\nds = 1\n", "ogdiam is missing"},
+      {job_file("1.0", "1", "0.1", "0", "0.75", "1.0"), "dxd = 0 is not positive: the step must be greater than 0"},
+      {job_file("1.0", "1", "0.1", "-0.1", "0.75", "1.0"),
+       "dxd = -0.1 is not positive: the step must be greater than 0"},
+      // No dxd line; "dxd = 0.5 ; feeds" sets ds, whose name its comment holds.
+      {"STARTOFDATA\nds = 1\ntoolt = 1\nwt = 0.1\nogdiam = 0.75\noglength = 1\n", "dxd is missing"},
+      {"STARTOFDATA\nwt = 0.1\ndxd = 0.5 ; feeds\nogdiam = 0.75\noglength = 1\n", "dxd is missing"},
+      {job_file("1e39", "1", "0.1", "0.1", "0.75", "1.0"), "ds = inf: the value read is beyond single precision"},
+      {job_file("1.0", "1", "0.1", "1e-9", "0.75", "1.0"),
+       "dxd = 1e-09 is too small to move the tool in single precision"},
+      {job_file("0", "1", "0", "0.1", "0.75", "0"), "ds, wt and oglength are all 0: there is nothing to frame"},
+      {"STARTOFDATA\nwt = 0\ndxd = 0.1\nogdiam = 0.75\n",
+       "ds, wt and oglength are all 0 (ds and oglength are missing): there is nothing to frame"},
+      {"STARTOFDATA\ndxd = 0.1\nogdiam = 0.75\n", "ds, wt and oglength are missing: there is nothing to frame"},
+      {job_file("0", "1", "1", "0.1", "0.75", "-1"), "ds = 0, wt = 1 and oglength = -1 give an empty window"},
       {job_file("1.0", "1", "0.1", "0.1", "1e-39", "1.0"), "ogive caliber is not a finite number"},
       {job_file("1", "1", "0.1", "1e4", "-1e-30", "1e5"), "d and doc of a pass are not finite numbers"},
   };
@@ -116,9 +124,39 @@ TEST_F(ProgramTest, JobsThatCannotBeComputedAreRefusedAndTheLastReportSurvives) 
   for (const auto& c : cases) {
     const ProgramRun r = run(c.job, "key 27\n");
     EXPECT_EQ(r.status, 1) << c.reason;
-    EXPECT_EQ(r.out, std::string("INVALID JOB IN DATA FILE: ") + c.reason + "\r\n");
+    EXPECT_EQ(r.out, std::string("INVALID JOB IN DATA FILE: ") + c.reason + " (see ogive --check)\r\n");
     EXPECT_EQ(r.log, (std::vector<std::string>{"speaker on 440", "speaker off"})) << c.reason;
     EXPECT_EQ(report(), "last good report\r\n") << c.reason;
+  }
+}
+
+// A job that runs but holds lines that --check flags gets one note on
+// standard error, however many lines there are; standard output and the
+// report are those of the job as read.
+TEST_F(ProgramTest, AJobWithFlaggedLinesRunsWithOneNotePointingToTheCheck) {
+  const std::string example = kExampleJob;
+  const auto with_line = [&](const std::string& line) {
+    std::string job = example;
+    job.insert(job.find("ENDOFDATA"), line + "\n");
+    return job;
+  };
+  const struct {
+    const char* name;
+    std::string job;
+    const char* err;
+  } cases[] = {
+      {"the example", example, ""},
+      {"a decimal comma", with_line("ds = 1,0"),
+       "ogive: note: 1 line of OGIVE.DAT may not mean what it seems to: see ogive --check\n"},
+      {"a key in capitals and a tool in words", with_line("DXD = 0.2\ntoolt = 1 flat"),
+       "ogive: note: 2 lines of OGIVE.DAT may not mean what they seem to: see ogive --check\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = run(c.job, "key 27\n");
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.out, kDataWritten) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(report(), dos_lines(kExampleReport)) << c.name;
   }
 }
 
