@@ -314,7 +314,7 @@ TEST_F(CheckTest, AReportThatCannotBeWrittenIsFlagged) {
     EXPECT_EQ(shell_output("ls -ld --full-time job job/*; cat job/OGIVE.OUT 2>&1"), before) << c.make;
     EXPECT_EQ(run_built_program(dir.path(), "ogive", "job").status, 1) << c.make;  // and the run fails
   }
-  system("chmod -R u+w job");
+  EXPECT_EQ(system("chmod -R u+w job"), 0);
 }
 
 TEST_F(CheckTest, AFolderIsCheckedWhereItIsAndAnOlderReportStays) {
