@@ -39,14 +39,16 @@ failing_folder() {
 expected_out() {
   case $1 in
     missing) printf 'FAILED TO OPEN DATA FILE: OGIVE.DAT\r\n' ;;
-    refused) printf 'INVALID JOB IN DATA FILE: ogdiam is 0\r\n' ;;
+    refused) printf 'INVALID JOB IN DATA FILE: ogdiam is missing (see ogive --check)\r\n' ;;
     no_report) printf 'FAILED TO OPEN OUTPUT FILE: OGIVE.OUT' ;;
   esac
 }
 
-# The system's reason for a report that cannot be created; nothing else.
+# The system's reason for a job file that cannot be opened or a report that
+# cannot be created; nothing else.
 expected_err() {
   case $1 in
+    missing) printf 'ogive: OGIVE.DAT: No such file or directory\n' ;;
     no_report) printf 'ogive: OGIVE.OUT: Is a directory\n' ;;
   esac
 }
