@@ -53,11 +53,10 @@ void flag_key_place(const JobLine& line, Flags& flags) {
 }
 
 // The reader cuts a key line first at "=", tab or ";": a tab that comes
-// before the "=" ends the key there, and the value is read from after the
-// tab, "=" and all.
+// before the "=" (after the key or before it) cuts the line there, and the
+// value is read from after the tab, "=" and all.
 void flag_tab_before_equals(const JobLine& line, Flags& flags) {
-  const char* const text = line.text + line.key_at;
-  const char* const cut = std::strpbrk(text, "=\t;");
+  const char* const cut = std::strpbrk(line.text, "=\t;");
   if (cut != nullptr && *cut == '\t' && std::strchr(cut, '=') != nullptr) {
     flags.push_back("a tab stands before \"=\": the value is read from after the tab; write a space there");
   }

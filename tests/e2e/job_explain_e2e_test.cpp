@@ -133,6 +133,8 @@ TEST_F(CheckTest, EachLineAsTheReaderTakesIt) {
       {"ods = 2", "sets ds to 2|flag: \"ds\" is found inside the word \"ods\""},
       {"dss = 2", "sets ds to 2|flag: \"ds\" is found inside the word \"dss\""},
       {"stock ds = 2", "sets ds to 2|flag: \"ds\" is not at the start of the line"},
+      {"stock\tds = 2", "sets ds to 0|flag: \"ds\" is not at the start of the line" + kTabBeforeEquals +
+                            "|flag: the value \"ds = 2\" is not a number: stored as 0"},
       {"stock ods = 2", "sets ds to 2|flag: \"ds\" is found inside the word \"ods\""},  // the word, not the rest
       {"ds 1.5", "skipped: no \"=\""},
       {"DS = 1.5", "skipped: no key|flag: \"DS\" is no key: the keys are written in lower case, as ds"},
