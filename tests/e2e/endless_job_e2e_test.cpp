@@ -38,7 +38,7 @@ TEST(EndlessJobFile, AnEndRequestStopsTheReadingAtOnce) {
   const struct {
     const char* name;
     int number;
-  } signals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+  } signals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}};
   for (const auto& file : files) {
     for (const auto& s : signals) {
       SCOPED_TRACE(std::string(file.name) + ", " + s.name);
