@@ -2,9 +2,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 #include "app/report_range.h"
 #include "base/records.h"
+#include "job/job_line_flags.h"
 #include "view/view_setup.h"
 
 namespace {
@@ -54,19 +56,66 @@ bool step_moves_every_position(const JobParams& job, const FittedWindow& window)
   return static_cast<double>(job.dxd) > spacing_beyond(largest_float_within(-farthest)) / 2;
 }
 
+// The value of one of the real keys as the reasons name it: missing, or
+// "KEY = VALUE" as stored.
+struct NamedValue {
+  const char* key;
+  float value;
+  bool set;
+
+  std::string named() const { return std::string(key) + " = " + job_value_text(value); }
+};
+
+std::string missing_or_zero(const NamedValue (&values)[3]) {
+  std::string missing;
+  int missing_count = 0;
+  for (const NamedValue& v : values) {
+    if (v.set) continue;
+    missing += missing.empty() ? "" : " and ";
+    missing += v.key;
+    missing_count++;
+  }
+  if (missing_count == 0) return "ds, wt and oglength are all 0: there is nothing to frame";
+  if (missing_count == 3) return "ds, wt and oglength are missing: there is nothing to frame";
+  return "ds, wt and oglength are all 0 (" + missing + (missing_count == 1 ? " is" : " are") +
+         " missing): there is nothing to frame";
+}
+
 }  // namespace
 
-const char* job_refusal_reason(const JobParams& job) {
-  if (!std::isfinite(job.ds)) return "ds is not a finite number";
-  if (!std::isfinite(job.wt)) return "wt is not a finite number";
-  if (!std::isfinite(job.dxd)) return "dxd is not a finite number";
-  if (!std::isfinite(job.ogdiam)) return "ogdiam is not a finite number";
-  if (!std::isfinite(job.oglength)) return "oglength is not a finite number";
-  if (job.ogdiam == 0) return "ogdiam is 0";
-  if (!(job.dxd > 0)) return "dxd is not positive";
-  if (job.ds == 0 && job.wt == 0 && job.oglength == 0) return "ds, wt and oglength are all 0";
+const char* job_refusal_reason(const JobParams& job, const JobReading* reading) {
+  // The reasons name the value read (or that no line gave one); the text
+  // stays as long as the next call.
+  static std::string reason;
+  const auto set = [reading](int key) { return reading == nullptr || reading->key_set[key]; };
+  const NamedValue ds{"ds", job.ds, set(0)}, wt{"wt", job.wt, set(2)}, dxd{"dxd", job.dxd, set(3)},
+      ogdiam{"ogdiam", job.ogdiam, set(4)}, oglength{"oglength", job.oglength, set(5)};
+  for (const NamedValue& v : {ds, wt, dxd, ogdiam, oglength}) {
+    if (!std::isfinite(v.value)) {
+      reason = v.named() + ": the value read is beyond single precision";
+      return reason.c_str();
+    }
+  }
+  if (job.ogdiam == 0) {
+    reason = ogdiam.set ? ogdiam.named() + ": the ogive needs a diameter" : "ogdiam is missing";
+    return reason.c_str();
+  }
+  if (!(job.dxd > 0)) {
+    reason = dxd.set ? dxd.named() + " is not positive: the step must be greater than 0" : "dxd is missing";
+    return reason.c_str();
+  }
+  if (job.ds == 0 && job.wt == 0 && job.oglength == 0) {
+    reason = missing_or_zero({ds, wt, oglength});
+    return reason.c_str();
+  }
   const FittedWindow window = fitted_window(job);
-  if (!(window.width > 0 && window.height > 0)) return "ds, wt and oglength give an empty window";
-  if (!step_moves_every_position(job, window)) return "dxd is too small to move the tool";
+  if (!(window.width > 0 && window.height > 0)) {
+    reason = ds.named() + ", " + wt.named() + " and " + oglength.named() + " give an empty window";
+    return reason.c_str();
+  }
+  if (!step_moves_every_position(job, window)) {
+    reason = dxd.named() + " is too small to move the tool in single precision";
+    return reason.c_str();
+  }
   return report_range_failure(job);
 }

@@ -7,6 +7,9 @@
 #pragma once
 
 struct JobParams;
+struct JobReading;
 
-// Null when the job can run, else the reason, naming the key or the value.
-const char* job_refusal_reason(const JobParams& job);
+// Null when the job can run, else the reason, naming the key and the value
+// read, or that no line set the key (known from reading; without it every
+// key counts as set). The text stays valid until the next call.
+const char* job_refusal_reason(const JobParams& job, const JobReading* reading = nullptr);

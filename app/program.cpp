@@ -1,5 +1,8 @@
 #include "app/program.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/job_refusal.h"
 #include "app/report_file.h"
 #include "app/start_up_failure.h"
@@ -93,6 +96,24 @@ int exit_path() {
   return 0;
 }
 
+// A job that runs but has lines that --check flags (a key inside a word,
+// "ds = 1,5") may not be the job that was meant: one note says so, on
+// standard error, before the run takes the screen; standard output is the
+// run's own.
+void note_flagged_lines() {
+  const int lines = job_reading.flagged_lines;
+  if (lines == 0) return;
+  std::fprintf(stderr, "ogive: note: %d %s of %s may not mean what %s: see ogive --check\n", lines,
+               lines == 1 ? "line" : "lines", kJobFileName, lines == 1 ? "it seems to" : "they seem to");
+}
+
+// Asked to end while the job was read: nothing was created and nothing is
+// said, as a tool interrupted in its work ends.
+int end_before_start() {
+  crt_fcloseall();
+  return 1;
+}
+
 }  // namespace
 
 void redraw() {
@@ -103,12 +124,14 @@ void redraw() {
 }
 
 int read_checked_job(JobLineWatcher watcher, void* context) {
-  if (read_job_file(watcher, context) != 0) {
-    return fail_start_up(kJobFileOpenFailure, kJobFileName, FailureTold::kByTheReader);
+  const int read = read_job_file(watcher, context);
+  if (read == kJobReadInterrupted) return end_before_start();
+  if (read != 0) return fail_start_up(kJobFileOpenFailure, kJobFileName, FailureTold::kByTheReader);
+  if (const char* reason = job_refusal_reason(job_params, &job_reading)) {
+    const std::string message = std::string(reason) + " (see ogive --check)";
+    return fail_start_up("INVALID JOB IN DATA FILE: %s\n", message.c_str());
   }
-  if (const char* reason = job_refusal_reason(job_params)) {
-    return fail_start_up("INVALID JOB IN DATA FILE: %s\n", reason);
-  }
+  note_flagged_lines();
   job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
   return 0;
 }

@@ -67,10 +67,14 @@ TextStream* create_report_file(const char* name, const char* job_name) {
   return stream != nullptr ? stream : give_up(fd, name);
 }
 
-std::string report_file_obstacle(const char* name) {
-  struct stat info;
+std::string report_file_obstacle(const char* name, const char* job_name) {
+  struct stat info, job;
   if (stat(name, &info) == 0) {
     if (S_ISDIR(info.st_mode)) return std::string(name) + " is a folder: the report cannot be created";
+    if (stat(job_name, &job) == 0 && same_file(info, job)) {
+      return std::string(name) + " is the same file as " + job_name +
+             " (a link): the report would empty the job, so the run refuses to create it";
+    }
     if (access(name, W_OK) == 0) return std::string();
     return std::string(name) + " cannot be written: " + std::strerror(errno);
   }

@@ -20,7 +20,8 @@ inline constexpr const char* kReportFileName = "OGIVE.OUT";
 TextStream* create_report_file(const char* name, const char* job_name);
 
 // Why the report `name` could not be created or written here, found
-// without creating or changing anything: a folder of that name, or no
+// without creating or changing anything: a folder of that name, the job
+// file `job_name` itself under that name (a hard or a symbolic link), or no
 // write permission on the file (when it exists) or on the current folder
 // (when it does not). Empty when nothing stands in the way.
-std::string report_file_obstacle(const char* name);
+std::string report_file_obstacle(const char* name, const char* job_name);

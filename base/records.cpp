@@ -7,6 +7,7 @@
 TextStream* io_stream;
 char readout_buffer[kReadoutBufferSize];
 JobParams job_params;
+JobReading job_reading;
 ViewFrame view_frame;
 uint32_t palette_table[16];
 int16_t saved_colour;
@@ -21,6 +22,7 @@ void reset_program_records() {
   io_stream = nullptr;
   std::memset(readout_buffer, 0, sizeof readout_buffer);
   job_params = JobParams{};
+  job_reading = JobReading{};
   view_frame = ViewFrame{};
   std::memset(palette_table, 0, sizeof palette_table);
   saved_colour = 0;

@@ -49,6 +49,18 @@ struct JobParams {
 //              shop sheet's values, preview and template)
 extern JobParams job_params;
 
+// JobReading: what the reading of the job file found beside the values:
+// which keys a line set (in the order of kJobKeys, job/job_reader.h), so
+// that a refusal can tell a missing value from a bad one, and how many
+// lines `ogive --check` would flag, so that a run can point to it.
+struct JobReading {
+  bool key_set[6] = {};
+  int flagged_lines = 0;
+};
+//   written by job/job_reader.cpp (read_job_file)
+//   read by    app/ (the refusal's reason, the note on flagged lines)
+extern JobReading job_reading;
+
 // ViewFrame: the real-valued window in job units through which the preview
 // is drawn (always 4 : 3, like the screen), the screen size, and the
 // rectangle of the overlay menu in the window's top left corner.

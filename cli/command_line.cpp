@@ -10,6 +10,7 @@
 #include "app/start_up_failure.h"
 #include "cli/job_explain.h"
 #include "job/job_reader.h"
+#include "platform/host/shared/shown_text.h"
 
 #ifndef OGIVE_VERSION
 #error "the build defines OGIVE_VERSION"
@@ -69,7 +70,7 @@ int enter_place(const std::string& place) {
   std::string error;
   const std::string folder = folder_of_place(place, &error);
   if (folder.empty() || chdir(folder.c_str()) != 0) {
-    if (error.empty()) error = "cannot enter " + folder + ": " + std::strerror(errno);
+    if (error.empty()) error = "cannot enter " + escape_controls(folder) + ": " + std::strerror(errno);
     std::fprintf(stderr, "ogive: %s\n", error.c_str());
     notify_failure("%s", error.c_str());
     return 1;
@@ -126,16 +127,16 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       } else if (argument == "--message-box") {
         command.message_box = true;
       } else {
-        return usage_error("unknown option: " + argument);
+        return usage_error("unknown option: " + escape_controls(argument));
       }
     } else if (have_place) {
-      return usage_error("surplus argument: " + argument);
+      return usage_error("surplus argument: " + escape_controls(argument));
     } else {
       command.place = argument;
       have_place = true;
     }
   }
-  if (alone != 0 && argc > 2) return usage_error(std::string("surplus argument: ") + argv[alone == 1 ? 2 : 1]);
+  if (alone != 0 && argc > 2) return usage_error("surplus argument: " + escape_controls(argv[alone == 1 ? 2 : 1]));
   if (have_unit && command.action != CommandAction::kSheet) return usage_error("--unit goes with --sheet");
   return command;
 }
@@ -150,8 +151,8 @@ std::string folder_of_place(const std::string& place, std::string* error) {
     // as it would have in that folder.
     return name == place.c_str() ? std::string(".") : place.substr(0, name - place.c_str());
   }
-  *error = exists ? place + " is neither a folder nor a file named " + kJobFileName
-                  : "cannot enter " + place + ": " + std::strerror(errno);
+  *error = exists ? escape_controls(place) + " is neither a folder nor a file named " + kJobFileName
+                  : "cannot enter " + escape_controls(place) + ": " + std::strerror(errno);
   return std::string();
 }
 
@@ -184,7 +185,8 @@ int take_script_options(int argc, const char* const* argv) {
   if (!known || argc > 2) {
     const std::string wrong = known ? argv[2] : option;
     const bool is_option = wrong.size() > 1 && wrong[0] == '-';
-    std::fprintf(stderr, "ogive-script: %s: %s\n", is_option ? "unknown option" : "surplus argument", wrong.c_str());
+    std::fprintf(stderr, "ogive-script: %s: %s\n", is_option ? "unknown option" : "surplus argument",
+                 escape_controls(wrong).c_str());
     std::fputs(kScriptSynopsis, stderr);
     return 2;
   }

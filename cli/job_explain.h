@@ -18,13 +18,7 @@
 // character C" for each further piece. Nothing is created, drawn or sounded.
 #pragma once
 
-#include <string>
-
 // Explains OGIVE.DAT in the current folder. Returns 0 when the job would
 // run, 1 when it would be refused, the file cannot be opened, or the run
 // could not write OGIVE.OUT.
 int explain_job_file();
-
-// A value as stored: the shortest text that reads back as the same float
-// (the values --check and the shop sheet show).
-std::string stored_text(float value);

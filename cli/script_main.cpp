@@ -10,6 +10,7 @@
 #include "platform/host/host.h"
 #include "platform/host/scripted/scripted_host.h"
 #include "platform/host/shared/exit_guard.h"
+#include "platform/host/shared/shown_text.h"
 
 int main(int argc, char** argv) {
   crt_open_standard_descriptors();
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<ScriptedHost> machine = ScriptedHost::open(argv[1], argc == 3 ? argv[2] : nullptr, &error);
   if (!machine) {
-    std::fprintf(stderr, "ogive-script: %s\n", error.c_str());
+    // The error quotes the paths and the script's line as they came.
+    std::fprintf(stderr, "ogive-script: %s\n", escape_controls(error).c_str());
     return 2;
   }
   exit_guard_install();

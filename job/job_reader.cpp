@@ -1,11 +1,17 @@
 #include "job/job_reader.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/records.h"
 #include "console/beep.h"
+#include "job/job_line_flags.h"
 #include "platform/crt.h"
+#include "platform/host/shared/exit_guard.h"
 
 namespace {
 
@@ -137,7 +143,7 @@ int16_t parse_job_integer(const char* text) {
 
 TextStream* open_job_file() { return crt_fopen(kJobFileName, "rt"); }
 
-void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context) {
+void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context, bool read_past_block) {
   char line[kJobLinePiece + 2];
   char shown[kJobLinePiece + 2];  // the trimmed line as a watcher sees it, before the value is cut out
   bool in_data = false;
@@ -162,7 +168,7 @@ void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context) {
     }
     if (std::strstr(line, "ENDOFDATA") != nullptr) {
       tell(watcher, context, JobLineRole::kClosesBlock, shown, ends_line);
-      if (watcher == nullptr) break;
+      if (watcher == nullptr || !read_past_block) break;
       after_block = true;
       continue;
     }
@@ -189,15 +195,52 @@ void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context) {
   if (crt_stopped_at_ctrl_z(stream)) tell(watcher, context, JobLineRole::kCtrlZ, "", false);
 }
 
+namespace {
+
+// What a run keeps of the flags: which keys were set and how many lines
+// have a flag; then the caller's own watcher, if it has one.
+struct RunReading {
+  JobLineFlagger flagger;
+  JobLineWatcher watcher;
+  void* context;
+};
+
+void note_reading(const JobLine& line, void* context) {
+  RunReading& reading = *static_cast<RunReading*>(context);
+  if (!reading.flagger.flags_of(line).empty()) job_reading.flagged_lines++;
+  if (line.role == JobLineRole::kSetsValue) job_reading.key_set[line.key] = true;
+  if (reading.watcher != nullptr) reading.watcher(line, reading.context);
+}
+
+}  // namespace
+
+const char* job_file_unopened_reason(int error) {
+  struct stat info;
+  if (stat(kJobFileName, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    return "not a regular file";
+  }
+  return std::strerror(error);
+}
+
 int read_job_file(JobLineWatcher watcher, void* context) {
   io_stream = open_job_file();
   if (io_stream == nullptr) {
+    const int error = errno;
     crt_printf(kJobFileOpenFailure, kJobFileName);
+    // The line above is all a run has always said; the cause (a file that
+    // is missing, unreadable, or fine but beyond the limit of open files)
+    // goes beside it.
+    std::fprintf(stderr, "ogive: %s: %s\n", kJobFileName, job_file_unopened_reason(error));
     failure_beep();
     return 1;
   }
-  read_job_lines(io_stream, watcher, context);
+  job_reading = JobReading{};
+  RunReading reading{JobLineFlagger{}, watcher, context};
+  read_job_lines(io_stream, note_reading, &reading, false);
+  // A request to end the run (Ctrl-C, SIGTERM) stops the reading at once,
+  // however long the file: the run ends before anything is created.
+  const bool interrupted = crt_ferror(io_stream) && host_interrupted();
   crt_fclose(io_stream);
   io_stream = nullptr;
-  return 0;
+  return interrupted ? kJobReadInterrupted : 0;
 }

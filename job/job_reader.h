@@ -29,6 +29,16 @@ inline constexpr int kToolTypeKey = 1;  // "toolt", the one integer value
 // is several lines to the reader.
 inline constexpr int kJobLinePiece = 80;
 
+// What read_job_file returns when a request to end the run (Ctrl-C,
+// SIGTERM, a hang-up) came while the file was read: the reading stopped
+// there, and the run must end without using what was read.
+inline constexpr int kJobReadInterrupted = 2;
+
+// Why the job file could not be opened, from the errno of the failed open:
+// "not a regular file" for a FIFO or a device, which is never opened, else
+// the system's reason.
+const char* job_file_unopened_reason(int error);
+
 // Opens the job file for reading as read_job_file does; null when it cannot.
 TextStream* open_job_file();
 
@@ -62,13 +72,16 @@ using JobLineWatcher = void (*)(const JobLine& line, void* context);
 // that closes the block, or at the end of the file. With a watcher, every
 // line is told to it as it has been taken, the lines after the closing one
 // are read on and told as kAfterBlock, and a Ctrl-Z that stopped the
-// reading is told last as kCtrlZ (text empty).
-void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context);
+// reading is told last as kCtrlZ (text empty). A run's reading
+// (read_past_block false) stops after the closing line, watcher or not.
+void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context, bool read_past_block = true);
 
 // Returns 0 when the file was opened and read, whatever it held; 1 when it
-// cannot be opened (after the message and the beep). A watcher is told every
-// line as read_job_lines tells it (the shop sheet takes the job's title from
-// its free text).
+// cannot be opened (after the message on standard output, its cause on
+// standard error and the beep); kJobReadInterrupted. Notes in job_reading
+// (base/records.h) which keys were set and how many lines have a flag
+// (job/job_line_flags.h). A watcher is told every line as read_job_lines
+// tells it (the shop sheet takes the job's title from its free text).
 int read_job_file(JobLineWatcher watcher = nullptr, void* context = nullptr);
 
 // Strips white space (space, tab, LF, VT, FF, CR) from both ends, in place.

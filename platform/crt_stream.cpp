@@ -101,6 +101,14 @@ int close_stream(TextStream& s) {
 
 bool refill(TextStream& s) {
   if (s.ended || s.read_failed) return false;
+  // A read from a regular file is never interrupted by a signal, and a
+  // file can be endless to a reader (a sparse file of 50 GB, /proc's
+  // files): once the run has been asked to end, reading stops as a failed
+  // read, block by block.
+  if (host_interrupted()) {
+    s.read_failed = true;
+    return false;
+  }
   ssize_t n;
   do {
     n = read(s.fd, s.block, kBlockSize);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/records.h"
-#include "cli/job_explain.h"
+#include "job/job_line_flags.h"
 #include "sheet/sheet_text.h"
 
 namespace {
@@ -38,13 +38,13 @@ void draw_job_aside(SheetPages& pages, int64_t passes) {
   cairo_show_text(cr, "Job");
   const bool flat = job.toolt != 0;
   const std::vector<std::string> values = {
-      "ds = " + stored_text(job.ds),
+      "ds = " + job_value_text(job.ds),
       "toolt = " + std::to_string(job.toolt) + (flat ? " (flat tool)" : " (round nose)"),
-      "wt = " + stored_text(job.wt) + (flat ? " (its width)" : " (its diameter)"),
-      "dxd = " + stored_text(job.dxd),
-      "ogdiam = " + stored_text(job.ogdiam),
-      "oglength = " + stored_text(job.oglength),
-      "caliber = " + stored_text(job.ogive_caliber),
+      "wt = " + job_value_text(job.wt) + (flat ? " (its width)" : " (its diameter)"),
+      "dxd = " + job_value_text(job.dxd),
+      "ogdiam = " + job_value_text(job.ogdiam),
+      "oglength = " + job_value_text(job.oglength),
+      "caliber = " + job_value_text(job.ogive_caliber),
       "passes = " + std::to_string(passes),
   };
   use_font(cr, f.sans, 10 * s);

@@ -29,7 +29,9 @@ TEST(DesktopKeys, KeysWithoutTextSendTheConsoleCodes) {
   };
   const Case cases[] = {
       {SDLK_ESCAPE, {27}},      {SDLK_RETURN, {13}},      {SDLK_KP_ENTER, {13}},      {SDLK_BACKSPACE, {8}},
-      {SDLK_TAB, {9}},          {SDLK_F1, {0, 0x3B}},     {SDLK_F10, {0, 0x44}},      {SDLK_UP, {0, 0x48}},
+      {SDLK_TAB, {9}},          {SDLK_F1, {0, 0x3B}},     {SDLK_F2, {0, 0x3C}},       {SDLK_F3, {0, 0x3D}},
+      {SDLK_F4, {0, 0x3E}},     {SDLK_F5, {0, 0x3F}},     {SDLK_F6, {0, 0x40}},       {SDLK_F7, {0, 0x41}},
+      {SDLK_F8, {0, 0x42}},     {SDLK_F9, {0, 0x43}},     {SDLK_F10, {0, 0x44}},      {SDLK_UP, {0, 0x48}},
       {SDLK_DOWN, {0, 0x50}},   {SDLK_LEFT, {0, 0x4B}},   {SDLK_RIGHT, {0, 0x4D}},    {SDLK_HOME, {0, 0x47}},
       {SDLK_END, {0, 0x4F}},    {SDLK_PAGEUP, {0, 0x49}}, {SDLK_PAGEDOWN, {0, 0x51}}, {SDLK_INSERT, {0, 0x52}},
       {SDLK_DELETE, {0, 0x53}},

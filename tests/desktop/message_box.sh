@@ -40,15 +40,17 @@ failing_folder() {
 expected_out() {
   case $1 in
     missing) printf 'FAILED TO OPEN DATA FILE: OGIVE.DAT\r\n' ;;
-    refused) printf 'INVALID JOB IN DATA FILE: ogdiam is 0\r\n' ;;
+    refused) printf 'INVALID JOB IN DATA FILE: ogdiam is missing (see ogive --check)\r\n' ;;
     no_report) printf 'FAILED TO OPEN OUTPUT FILE: OGIVE.OUT' ;;
     no_sheet) printf 'FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n' ;;
   esac
 }
 
-# The system's reason for a report that cannot be created; nothing else.
+# The system's reason for a job file that cannot be opened or a report that
+# cannot be created; nothing else.
 expected_err() {
   case $1 in
+    missing) printf 'ogive: OGIVE.DAT: No such file or directory\n' ;;
     no_report) printf 'ogive: OGIVE.OUT: Is a directory\n' ;;
     no_sheet) printf 'ogive: OGIVE.PDF: Is a directory\n' ;;
   esac

@@ -147,7 +147,8 @@ TEST_F(CommandLineTest, AFolderWithoutAJobFailsAsThereWithoutTouchingAnything) {
     const ProgramRun r = run_built_program(dir.path(), "ogive", args);
     EXPECT_EQ(r.status, 1) << args;
     EXPECT_EQ(r.out, "FAILED TO OPEN DATA FILE: OGIVE.DAT\r\n") << args;
-    EXPECT_EQ(r.err, "") << args;  // no display: no message box, and not a word about it
+    // The cause beside it; no display: no message box, and not a word about it.
+    EXPECT_EQ(r.err, "ogive: OGIVE.DAT: No such file or directory\n") << args;
     expect_reports("", args);
   }
 }
@@ -160,6 +161,32 @@ TEST_F(CommandLineTest, AFolderThatCannotBeEnteredIsNamed) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "ogive: cannot enter locked: Permission denied\n");
   expect_reports("", "locked");
+}
+
+// Arguments are outside text: a message quotes them with every control
+// escaped, so that what reaches the terminal sets no title and no colour.
+TEST_F(CommandLineTest, MessagesShowTheControlsOfAnArgumentEscaped) {
+  const struct {
+    const char* program;
+    const char* args;  // shell words
+    const char* err_starts;
+  } cases[] = {
+      {"ogive", "$'nowhere\\e]0;TITLE\\a'",
+       "ogive: cannot enter nowhere\\x1b]0;TITLE\\x07: No such file or directory\n"},
+      {"ogive", "$'--x\\e[31m'", "ogive: unknown option: --x\\x1b[31m\nusage: ogive"},
+      {"ogive", "$'a\\x9b\\xc2\\x9b\\x7f\\r' $'b\\x85'", "ogive: surplus argument: b\\x85\nusage: ogive"},
+      {"ogive", "--help $'\\e[2J'", "ogive: surplus argument: \\x1b[2J\nusage: ogive"},
+      {"ogive", "$'a\\x9b\\xc2\\x9b\\x7f\\r\\xc3\\xa9'",
+       "ogive: cannot enter a\\x9b\\u009b\\x7f\\r\xc3\xa9: No such file or directory\n"},
+      {"ogive-script", "$'--\\e[31m'", "ogive-script: unknown option: --\\x1b[31m\nusage: ogive-script"},
+      {"ogive-script", "$'no\\e[31m.script'", "ogive-script: no\\x1b[31m.script: cannot open the script: No such file"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = run_built_program(dir.path(), c.program, c.args);
+    EXPECT_NE(r.status, 0) << c.args;
+    EXPECT_TRUE(starts_with(r.err, c.err_starts)) << c.args << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.args;
+  }
 }
 
 TEST_F(CommandLineTest, TheScriptedProgramHasHelpAndVersionToo) {

@@ -184,7 +184,7 @@ TEST_F(FilesTest, AReportThatCannotBeCreatedSaysWhy) {
   for (const auto& c : cases) {
     const bool needs_permissions = std::string(c.make).find("chmod") != std::string::npos;
     if (needs_permissions && !unprivileged) continue;
-    system("rm -rf OGIVE.DAT OGIVE.OUT");
+    ASSERT_EQ(system("rm -rf OGIVE.DAT OGIVE.OUT"), 0);
     write_file("OGIVE.DAT", kExampleJob);
     ASSERT_EQ(system(c.make), 0) << c.make;
     const ProgramRun r = run_in(dir.path(), kScript);
@@ -250,7 +250,7 @@ TEST_F(FilesTest, WhileThePreviewWaitsTheReportOnDiskHoldsEveryCopyDrawn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    system("rm -f OGIVE.OUT held.png");
+    ASSERT_EQ(system("rm -f OGIVE.OUT held.png"), 0);
     write_file("OGIVE.DAT", kExampleJob);
     const bool scripted = c.script[0] != '\0';
     if (scripted) {

@@ -17,10 +17,20 @@ namespace {
 
 const std::string kRefused = "INVALID JOB IN DATA FILE: ";
 
-// Standard error holds nothing but the square root's own reports.
+// Standard error holds nothing but the square root's own reports, after
+// the one note of a run on a job with lines that --check flags.
 bool only_sqrt_reports(const std::string& err) {
   const std::string line = "sqrt: DOMAIN error\r\n";
-  for (size_t at = 0; at < err.size(); at += line.size()) {
+  size_t start = 0;
+  if (err.rfind("ogive: note: ", 0) == 0) {
+    start = err.find('\n') + 1;
+    const std::string note = err.substr(0, start);
+    if (note.find(" of OGIVE.DAT may not mean what ") == std::string::npos ||
+        note.find(": see ogive --check\n") == std::string::npos) {
+      return false;
+    }
+  }
+  for (size_t at = start; at < err.size(); at += line.size()) {
     if (err.compare(at, line.size(), line) != 0) return false;
   }
   return true;

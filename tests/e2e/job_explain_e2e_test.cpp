@@ -84,6 +84,9 @@ TEST_F(CheckTest, TheExampleJobRuns) {
 const std::string kToolTypeKept =
     ": toolt keeps the whole number before any \".\" or exponent, modulo 65536, from -32768 to 32767";
 
+const std::string kTabBeforeEquals =
+    "|flag: a tab stands before \"=\": the value is read from after the tab; write a space there";
+
 // One line inside a data block: how it is taken and what it flags.
 TEST_F(CheckTest, EachLineAsTheReaderTakesIt) {
   const struct {
@@ -100,12 +103,13 @@ TEST_F(CheckTest, EachLineAsTheReaderTakesIt) {
       {"ds = -3", "sets ds to -3"},
       {"ds = 1e-400", "sets ds to 0"},
       {"ds = 1e39", "sets ds to inf"},
-      {"ds\t= 1.5", "sets ds to 0|flag: the value \"= 1.5\" is not a number: stored as 0"},
+      {"ds\t= 1.5", "sets ds to 0" + kTabBeforeEquals + "|flag: the value \"= 1.5\" is not a number: stored as 0"},
       {"ds = .e5", "sets ds to 0|flag: the value \".e5\" is not a number: stored as 0"},
       {"ds =", "sets ds to 0|flag: no value after the key: stored as 0"},
       {"ds = ;", "sets ds to 0|flag: no value after the key: stored as 0"},
       {"ds = 1,5", "sets ds to 1|flag: the value \"1,5\" has \",5\" after the number, which is not read"},
-      {"ds\t1.5=", "sets ds to 1.5|flag: the value \"1.5=\" has \"=\" after the number, which is not read"},
+      {"ds\t1.5=",
+       "sets ds to 1.5" + kTabBeforeEquals + "|flag: the value \"1.5=\" has \"=\" after the number, which is not read"},
       {"ds = 2e", "sets ds to 2|flag: the value \"2e\" has \"e\" after the number, which is not read"},
       {"ds = 1.5 mm", "sets ds to 1.5|flag: the value \"1.5 mm\" has \"mm\" after the number, which is not read"},
       {"toolt = 1", "sets toolt to 1"},
@@ -113,7 +117,12 @@ TEST_F(CheckTest, EachLineAsTheReaderTakesIt) {
       {"toolt = 65536", "sets toolt to 0|flag: the number \"65536\" is stored as 0" + kToolTypeKept},
       {"toolt = 32768", "sets toolt to -32768|flag: the number \"32768\" is stored as -32768" + kToolTypeKept},
       {"toolt = -32768", "sets toolt to -32768"},
-      {"toolt = flat", "sets toolt to 0|flag: the value \"flat\" is not a number: stored as 0"},
+      {"toolt = flat",
+       "sets toolt to 0|flag: the value \"flat\" is not a number: stored as 0; for a flat tool write toolt = 1"},
+      {"toolt = Round",
+       "sets toolt to 0|flag: the value \"Round\" is not a number: stored as 0; "
+       "for a round-nosed tool write toolt = 0"},
+      {"toolt = sharp", "sets toolt to 0|flag: the value \"sharp\" is not a number: stored as 0"},
       {"toolt = 1.5", "sets toolt to 1|flag: the number \"1.5\" is stored as 1" + kToolTypeKept},
       {"toolt = 0.5", "sets toolt to 0|flag: the number \"0.5\" is stored as 0" + kToolTypeKept},
       {"toolt = 1e3", "sets toolt to 1|flag: the number \"1e3\" is stored as 1" + kToolTypeKept},
@@ -124,9 +133,22 @@ TEST_F(CheckTest, EachLineAsTheReaderTakesIt) {
       {"ods = 2", "sets ds to 2|flag: \"ds\" is found inside the word \"ods\""},
       {"dss = 2", "sets ds to 2|flag: \"ds\" is found inside the word \"dss\""},
       {"stock ds = 2", "sets ds to 2|flag: \"ds\" is not at the start of the line"},
+      {"stock\tds = 2", "sets ds to 0|flag: \"ds\" is not at the start of the line" + kTabBeforeEquals +
+                            "|flag: the value \"ds = 2\" is not a number: stored as 0"},
+      {"stock ods = 2", "sets ds to 2|flag: \"ds\" is found inside the word \"ods\""},  // the word, not the rest
       {"ds 1.5", "skipped: no \"=\""},
-      {"DS = 1.5", "skipped: no key"},
-      {"diameter = 1.5", "skipped: no key"},
+      {"DS = 1.5", "skipped: no key|flag: \"DS\" is no key: the keys are written in lower case, as ds"},
+      {"Ogdiam = 1.5", "skipped: no key|flag: \"Ogdiam\" is no key: the keys are written in lower case, as ogdiam"},
+      {"diameter = 1.5",
+       "skipped: no key|flag: \"diameter\" is no key; the keys are ds, toolt, wt, dxd, ogdiam and oglength"},
+      // Controls from the file, C0, DEL and C1 (raw and as UTF-8), are shown escaped; other UTF-8 as it is.
+      {"ds = 1\x1b]0;T",
+       "sets ds to 1|flag: the value \"1\\x1b]0\" has \"\\x1b]0\" after the number, which is not read"},
+      {"ds = 1\x7f\x9b",
+       "sets ds to 1|flag: the value \"1\\x7f\\x9b\" has \"\\x7f\\x9b\" after the number, which is not read"},
+      {"ds = 1\xc2\x9b\xe2\x82\xac",
+       "sets ds to 1|flag: the value \"1\\u009b\xe2\x82\xac\" has \"\\u009b\xe2\x82\xac\" after the number, which is "
+       "not read"},
       {"", "comment"},
       {"; ds = 9", "comment"},
       {"  ; ds = 9", "comment"},
@@ -181,6 +203,7 @@ TEST_F(CheckTest, TheBlockAndTheFileAsTheReaderReadsThem) {
        "line of its own\nline 3: sets wt to 1\n"},
       {"STARTOFDATA\n;" + std::string(78, 'x') + "ds = 4\nwt = 1\n",
        "line 1: opens the data block\nline 2: comment\nline 2, from character 81: skipped: no key\n"
+       "line 2, from character 81: flag: \"s\" is no key; the keys are ds, toolt, wt, dxd, ogdiam and oglength\n"
        "line 3: sets wt to 1\n"},
       {"STARTOFDATA\n" + std::string(80, ';') + "\nwt = 1\n",  // the line feed is a piece of its own
        "line 1: opens the data block\nline 2: comment\nline 2, from character 81: comment\n"
@@ -208,22 +231,24 @@ TEST_F(CheckTest, ValuesFlagsAndVerdict) {
        "caliber = -1.3333334\npasses = 0\nverdict: the job runs\n"},
       {job_file("1", "1", "0.1", "0", "0.75", "1"), 1,
        "ds = 1\ntoolt = 1: a flat tool\nwt = 0.1\ndxd = 0\nogdiam = 0.75\noglength = 1\nflag: dxd is 0\n"
-       "caliber = 1.3333334\npasses: none, the job is refused\nverdict: refused: dxd is not positive\n"},
+       "caliber = 1.3333334\npasses: none, the job is refused\n"
+       "verdict: refused: dxd = 0 is not positive: the step must be greater than 0\n"},
       {"ds = 1\n", 1,
        "flag: no line opens the data block: no value is read\n"
        "ds = 0 (not set)\ntoolt = 0 (not set): a round-nosed tool\nwt = 0 (not set)\ndxd = 0 (not set)\n"
        "ogdiam = 0 (not set)\noglength = 0 (not set)\n"
        "flag: ds is 0\nflag: wt is 0\nflag: dxd is 0\nflag: ogdiam is 0\nflag: oglength is 0\n"
-       "caliber: none, ogdiam is 0\npasses: none, the job is refused\nverdict: refused: ogdiam is 0\n"},
+       "caliber: none, ogdiam is 0\npasses: none, the job is refused\nverdict: refused: ogdiam is missing\n"},
       {"", 1,
        "flag: no line opens the data block: no value is read\n"
        "ds = 0 (not set)\ntoolt = 0 (not set): a round-nosed tool\nwt = 0 (not set)\ndxd = 0 (not set)\n"
        "ogdiam = 0 (not set)\noglength = 0 (not set)\n"
        "flag: ds is 0\nflag: wt is 0\nflag: dxd is 0\nflag: ogdiam is 0\nflag: oglength is 0\n"
-       "caliber: none, ogdiam is 0\npasses: none, the job is refused\nverdict: refused: ogdiam is 0\n"},
+       "caliber: none, ogdiam is 0\npasses: none, the job is refused\nverdict: refused: ogdiam is missing\n"},
       {job_file("1e39", "1", "0.1", "0.1", "0.75", "1"), 1,
        "ds = inf\ntoolt = 1: a flat tool\nwt = 0.1\ndxd = 0.1\nogdiam = 0.75\noglength = 1\n"
-       "caliber = 1.3333334\npasses: none, the job is refused\nverdict: refused: ds is not a finite number\n"},
+       "caliber = 1.3333334\npasses: none, the job is refused\n"
+       "verdict: refused: ds = inf: the value read is beyond single precision\n"},
   };
   for (const auto& c : cases) {
     const ProgramRun r = check(c.file);
@@ -256,8 +281,12 @@ TEST_F(CheckTest, AJobFileThatCannotBeOpenedIsTheVerdict) {
   }
 }
 
+const char* const kReportIsTheJob =
+    "OGIVE.OUT is the same file as OGIVE.DAT (a link): the report would empty the job, so the run refuses to create it";
+
 // A report that the run could not create is flagged, found without
-// creating or changing anything, and the status is the run's: 1.
+// creating or changing anything, and named in the verdict; the status is
+// the run's: 1.
 TEST_F(CheckTest, AReportThatCannotBeWrittenIsFlagged) {
   const bool unprivileged = programs_started_without_permission_override();
   const struct {
@@ -268,6 +297,9 @@ TEST_F(CheckTest, AReportThatCannotBeWrittenIsFlagged) {
       {"mkdir job/OGIVE.OUT", "OGIVE.OUT is a folder: the report cannot be created", false},
       {"echo old > job/OGIVE.OUT && chmod 444 job/OGIVE.OUT", "OGIVE.OUT cannot be written: Permission denied", true},
       {"chmod 555 job", "OGIVE.OUT cannot be created in this folder: Permission denied", true},
+      {"ln job/OGIVE.DAT job/OGIVE.OUT", kReportIsTheJob, false},
+      {"ln -s OGIVE.DAT job/OGIVE.OUT", kReportIsTheJob, false},
+      {"mv job/OGIVE.DAT job/OGIVE.OUT && ln -s OGIVE.OUT job/OGIVE.DAT", kReportIsTheJob, false},
   };
   for (const auto& c : cases) {
     if (c.needs_permissions && !unprivileged) continue;
@@ -277,14 +309,14 @@ TEST_F(CheckTest, AReportThatCannotBeWrittenIsFlagged) {
     const std::string before = shell_output("ls -ld --full-time job job/*; cat job/OGIVE.OUT 2>&1");
     const ProgramRun r = run_built_program(dir.path(), "ogive", "--check job");
     EXPECT_EQ(r.status, 1) << c.make;
-    EXPECT_EQ(r.out, kExampleFindings + kExampleVerdict.substr(0, kExampleVerdict.rfind("verdict:")) +
-                         "flag: " + c.flag + "\nverdict: the job runs\n")
+    EXPECT_EQ(r.out, kExampleFindings + kExampleVerdict.substr(0, kExampleVerdict.rfind("verdict:")) + "flag: " +
+                         c.flag + "\nverdict: the job runs, but the run fails: OGIVE.OUT cannot be written\n")
         << c.make;
     EXPECT_EQ(r.err, "") << c.make;
     EXPECT_EQ(shell_output("ls -ld --full-time job job/*; cat job/OGIVE.OUT 2>&1"), before) << c.make;
     EXPECT_EQ(run_built_program(dir.path(), "ogive", "job").status, 1) << c.make;  // and the run fails
   }
-  system("chmod -R u+w job");
+  EXPECT_EQ(system("chmod -R u+w job"), 0);
 }
 
 TEST_F(CheckTest, AFolderIsCheckedWhereItIsAndAnOlderReportStays) {

@@ -132,7 +132,7 @@ TEST_F(JobRefusalRunTest, JobsAtTheEdgeOfTheSinglePrecisionRange) {
     const ProgramRun r = run(c.job);
     if (c.refused) {
       EXPECT_EQ(r.status, 1) << c.name;
-      EXPECT_EQ(r.out, "INVALID JOB IN DATA FILE: " + c.outcome + "\r\n") << c.name;
+      EXPECT_EQ(r.out, "INVALID JOB IN DATA FILE: " + c.outcome + " (see ogive --check)\r\n") << c.name;
       EXPECT_FALSE(file_exists("OGIVE.OUT")) << c.name;
     } else {
       EXPECT_EQ(r.status, 0) << c.name;

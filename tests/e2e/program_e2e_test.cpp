@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -101,14 +102,22 @@ TEST_F(ProgramTest, JobsThatCannotBeComputedAreRefusedAndTheLastReportSurvives) 
     std::string job;
     const char* reason;
   } cases[] = {
-      {job_file("1.0", "1", "0.1", "0.1", "0", "1.0"), "ogdiam is 0"},
-      {"STARTOFDATA\nds = 1\n", "ogdiam is 0"},  // a missing key leaves it 0
-      {job_file("1.0", "1", "0.1", "0", "0.75", "1.0"), "dxd is not positive"},
-      {job_file("1.0", "1", "0.1", "-0.1", "0.75", "1.0"), "dxd is not positive"},
-      {job_file("1e39", "1", "0.1", "0.1", "0.75", "1.0"), "ds is not a finite number"},
-      {job_file("1.0", "1", "0.1", "1e-9", "0.75", "1.0"), "dxd is too small to move the tool"},
-      {job_file("0", "1", "0", "0.1", "0.75", "0"), "ds, wt and oglength are all 0"},
-      {job_file("0", "1", "1", "0.1", "0.75", "-1"), "ds, wt and oglength give an empty window"},
+      {job_file("1.0", "1", "0.1", "0.1", "0", "1.0"), "ogdiam = 0: the ogive needs a diameter"},
+      {"STARTOFDATA\nds = 1\n", "ogdiam is missing"},
+      {job_file("1.0", "1", "0.1", "0", "0.75", "1.0"), "dxd = 0 is not positive: the step must be greater than 0"},
+      {job_file("1.0", "1", "0.1", "-0.1", "0.75", "1.0"),
+       "dxd = -0.1 is not positive: the step must be greater than 0"},
+      // No dxd line; "dxd = 0.5 ; feeds" sets ds, whose name its comment holds.
+      {"STARTOFDATA\nds = 1\ntoolt = 1\nwt = 0.1\nogdiam = 0.75\noglength = 1\n", "dxd is missing"},
+      {"STARTOFDATA\nwt = 0.1\ndxd = 0.5 ; feeds\nogdiam = 0.75\noglength = 1\n", "dxd is missing"},
+      {job_file("1e39", "1", "0.1", "0.1", "0.75", "1.0"), "ds = inf: the value read is beyond single precision"},
+      {job_file("1.0", "1", "0.1", "1e-9", "0.75", "1.0"),
+       "dxd = 1e-09 is too small to move the tool in single precision"},
+      {job_file("0", "1", "0", "0.1", "0.75", "0"), "ds, wt and oglength are all 0: there is nothing to frame"},
+      {"STARTOFDATA\nwt = 0\ndxd = 0.1\nogdiam = 0.75\n",
+       "ds, wt and oglength are all 0 (ds and oglength are missing): there is nothing to frame"},
+      {"STARTOFDATA\ndxd = 0.1\nogdiam = 0.75\n", "ds, wt and oglength are missing: there is nothing to frame"},
+      {job_file("0", "1", "1", "0.1", "0.75", "-1"), "ds = 0, wt = 1 and oglength = -1 give an empty window"},
       {job_file("1.0", "1", "0.1", "0.1", "1e-39", "1.0"), "ogive caliber is not a finite number"},
       {job_file("1", "1", "0.1", "1e4", "-1e-30", "1e5"), "d and doc of a pass are not finite numbers"},
   };
@@ -116,9 +125,39 @@ TEST_F(ProgramTest, JobsThatCannotBeComputedAreRefusedAndTheLastReportSurvives) 
   for (const auto& c : cases) {
     const ProgramRun r = run(c.job, "key 27\n");
     EXPECT_EQ(r.status, 1) << c.reason;
-    EXPECT_EQ(r.out, std::string("INVALID JOB IN DATA FILE: ") + c.reason + "\r\n");
+    EXPECT_EQ(r.out, std::string("INVALID JOB IN DATA FILE: ") + c.reason + " (see ogive --check)\r\n");
     EXPECT_EQ(r.log, (std::vector<std::string>{"speaker on 440", "speaker off"})) << c.reason;
     EXPECT_EQ(report(), "last good report\r\n") << c.reason;
+  }
+}
+
+// A job that runs but holds lines that --check flags gets one note on
+// standard error, however many lines there are; standard output and the
+// report are those of the job as read.
+TEST_F(ProgramTest, AJobWithFlaggedLinesRunsWithOneNotePointingToTheCheck) {
+  const std::string example = kExampleJob;
+  const auto with_line = [&](const std::string& line) {
+    std::string job = example;
+    job.insert(job.find("ENDOFDATA"), line + "\n");
+    return job;
+  };
+  const struct {
+    const char* name;
+    std::string job;
+    const char* err;
+  } cases[] = {
+      {"the example", example, ""},
+      {"a decimal comma", with_line("ds = 1,0"),
+       "ogive: note: 1 line of OGIVE.DAT may not mean what it seems to: see ogive --check\n"},
+      {"a key in capitals and a tool in words", with_line("DXD = 0.2\ntoolt = 1 flat"),
+       "ogive: note: 2 lines of OGIVE.DAT may not mean what they seem to: see ogive --check\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun r = run(c.job, "key 27\n");
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.out, kDataWritten) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(report(), dos_lines(kExampleReport)) << c.name;
   }
 }
 
@@ -142,11 +181,12 @@ TEST_F(ProgramTest, ReportsOfOtherJobs) {
 // The pixels of the readout cells in a snapshot of the example job.
 void expect_readout(const RgbImage& shot, const std::string& text) { expect_readout_cells(shot, {text}); }
 
-std::string readout_of(int px, int py) { return readout_text(px, py, 1.0f, 0.1f, 1.0f); }
+// The readout texts below are worked out by hand from the window that the
+// job is fitted into (x from -5.2233 to 0.11, y from 2 down to -2 for the
+// example job), not by the program's own functions.
 
 TEST_F(ProgramTest, LeftClickShowsTheCoordinatesAtRowTwoColumnSixty) {
-  const std::string expected = readout_of(400, 200);
-  EXPECT_EQ(expected.size(), 13u);
+  const std::string expected = "-1.885,+0.330";
   const ProgramRun r = run(kExampleJob, script_click(400, 200, 1) + "snap readout.png\nkey 27\n");
   EXPECT_EQ(r.status, 0);
   expect_readout(load_snapshot("readout.png"), expected);
@@ -193,20 +233,21 @@ TEST_F(ProgramTest, MenuClicksOnTheBoxsLastColumnAndRowAndJustOutside) {
   const struct {
     int x, y;
     Outcome outcome;
+    const char* readouts[3];  // for each job below, where the click reads out
   } clicks[] = {
-      {160, 5, kExits},
-      {160, 20, kHides},
-      {160, 40, kRedraws},
-      {159, 47, kRedraws},
-      {160, 47, kRedraws},
-      {160, 48, kHidesThenReadsOut},
-      {0, 48, kHidesThenReadsOut},
-      {161, 5, kReadsOut},
-      {161, 20, kReadsOut},
-      {161, 40, kReadsOut},
-      {161, 48, kReadsOut},
-      {0, 49, kReadsOut},
-      {160, 49, kReadsOut},
+      {160, 5, kExits, {}},
+      {160, 20, kHides, {}},
+      {160, 40, kRedraws, {}},
+      {159, 47, kRedraws, {}},
+      {160, 47, kRedraws, {}},
+      {160, 48, kHidesThenReadsOut, {"-3.888,+1.599", "-3.888,-1.599", "+0.549,+0.660"}},
+      {0, 48, kHidesThenReadsOut, {"-5.223,+1.599", "-5.223,-1.599", "+1.100,+0.660"}},
+      {161, 5, kReadsOut, {"-3.880,+1.958", "-3.880,-1.958", "+0.546,+0.808"}},
+      {161, 20, kReadsOut, {"-3.880,+1.833", "-3.880,-1.833", "+0.546,+0.756"}},
+      {161, 40, kReadsOut, {"-3.880,+1.666", "-3.880,-1.666", "+0.546,+0.687"}},
+      {161, 48, kReadsOut, {"-3.880,+1.599", "-3.880,-1.599", "+0.546,+0.660"}},
+      {0, 49, kReadsOut, {"-5.223,+1.591", "-5.223,-1.591", "+1.100,+0.656"}},
+      {160, 49, kReadsOut, {"-3.888,+1.591", "-3.888,-1.591", "+0.549,+0.656"}},
   };
   const struct {
     const char* name;
@@ -216,7 +257,8 @@ TEST_F(ProgramTest, MenuClicksOnTheBoxsLastColumnAndRowAndJustOutside) {
       {"y running downward", -1, 0.1f, 1},
       {"x running leftward", 0.01f, -1, -1},
   };
-  for (const auto& job : jobs) {
+  for (size_t j = 0; j < std::size(jobs); j++) {
+    const auto& job = jobs[j];
     SCOPED_TRACE(job.name);
     const std::string job_text =
         job_file(std::to_string(job.ds), "1", std::to_string(job.wt), "0.1", "0.75", std::to_string(job.oglength));
@@ -238,7 +280,7 @@ TEST_F(ProgramTest, MenuClicksOnTheBoxsLastColumnAndRowAndJustOutside) {
         continue;
       }
       const RgbImage after = load_snapshot("after.png");
-      const std::string readout = readout_text(c.x, c.y, job.ds, job.wt, job.oglength);
+      const std::string readout = c.readouts[j] != nullptr ? c.readouts[j] : "";
       switch (c.outcome) {
         case kHides:
           EXPECT_EQ(after.rgb, hidden.rgb);
@@ -267,7 +309,7 @@ TEST_F(ProgramTest, ClickAtTheMenuPlaceWhileItIsHiddenReadsOut) {
   const ProgramRun r = run(kExampleJob, script_click(20, 20, 1) + "snap hidden.png\n" + script_click(20, 20, 1) +
                                             "snap readout.png\nkey 27\n");
   EXPECT_EQ(r.status, 0);
-  expect_readout(load_snapshot("readout.png"), readout_of(20, 20));
+  expect_readout(load_snapshot("readout.png"), "-5.056,+1.833");
   EXPECT_EQ(report(), dos_lines(kExampleReport));
 }
 
@@ -275,8 +317,8 @@ TEST_F(ProgramTest, OnlyFifteenColumnsAreBlankedBeforeAReadout) {
   // A big job gives a long readout; a click near the end face a short one,
   // which leaves the long one's tail beyond the 15th column.
   const std::string job = job_file("1000", "1", "100", "50", "750", "1000");
-  const std::string long_text = readout_text(200, 100, 1000, 100, 1000);
-  const std::string short_text = readout_text(620, 240, 1000, 100, 1000);
+  const std::string long_text = "-3554.058,+1164.927";
+  const std::string short_text = "-48.581,-4.175";
   ASSERT_GT(long_text.size(), 15u);
   ASSERT_LE(short_text.size(), 15u);
   const ProgramRun r = run(job, script_click(200, 100, 1) + script_click(620, 240, 1) + "snap tail.png\nkey 27\n");

@@ -333,9 +333,11 @@ TEST_F(SheetTest, RefusedJobsWriteNoSheet) {
     std::string out;
   } cases[] = {
       {"no job file", "", "FAILED TO OPEN DATA FILE: OGIVE.DAT\r\n"},
-      {"no ogive diameter", job_file("1", "1", "0.1", "0.1", "0", "1"), "INVALID JOB IN DATA FILE: ogdiam is 0\r\n"},
+      {"no ogive diameter", job_file("1", "1", "0.1", "0.1", "0", "1"),
+       "INVALID JOB IN DATA FILE: ogdiam = 0: the ogive needs a diameter (see ogive --check)\r\n"},
       {"a step that moves nothing", job_file("1", "1", "0.1", "1e-12", "0.75", "1"),
-       "INVALID JOB IN DATA FILE: dxd is too small to move the tool\r\n"},
+       "INVALID JOB IN DATA FILE: dxd = 1e-12 is too small to move the tool in single precision (see ogive "
+       "--check)\r\n"},
   };
   for (const auto& c : cases) {
     std::filesystem::remove("job/OGIVE.DAT");

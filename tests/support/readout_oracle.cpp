@@ -3,19 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/program_reset.h"
-#include "platform/crt.h"
 #include "platform/vga.h"
 #include "view/draw_helpers.h"
 #include "view/view_setup.h"
-
-std::string readout_text(int px, int py, float ds, float wt, float oglength) {
-  const WindowExtents w = fit_window(ds, wt, oglength);
-  gfx_set_window(1, w.x_left, w.y_bottom, w.x_right, w.y_top);
-  const WindowPoint p = gfx_pixel_to_window(static_cast<short>(px), static_cast<short>(py));
-  char text[80];
-  crt_snprintf(text, sizeof text, "%+6.3f,%+6.3f", p.x, p.y);
-  return text;
-}
 
 uint32_t standard_rgb(int index) {
   static const int kLevels[16][3] = {

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "base/records.h"
 #include "job/job_reader.h"
+#include "tests/support/output_capture.h"
+#include "tests/support/report_oracle.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -40,6 +47,53 @@ TEST_F(JobReaderTest, MissingFileIsReportedWithABeepAndChangesNothing) {
   ASSERT_EQ(fake.host.events.size(), 2u);
   EXPECT_EQ(fake.host.events[0], "on 440");
   EXPECT_EQ(fake.host.events[1], "off");
+}
+
+// Soft limit of open descriptors at the lowest free one: the next open
+// fails as it does under `ulimit -n` with every descriptor in use.
+void with_no_descriptor_left(const std::function<void()>& body) {
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  const int lowest_free = dup(STDIN_FILENO);
+  ASSERT_GE(lowest_free, 0);
+  close(lowest_free);
+  rlimit tight = before;
+  tight.rlim_cur = static_cast<rlim_t>(lowest_free);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  body();
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+}
+
+// The line a run has always printed stays on standard output; its cause
+// follows on standard error, also for a job file that is fine but cannot
+// be opened for want of a descriptor.
+TEST_F(JobReaderTest, AJobFileThatCannotBeOpenedIsReportedWithItsCause) {
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    bool no_descriptor_left;
+    const char* cause;
+  } cases[] = {
+      {"missing", [] {}, false, "No such file or directory"},
+      {"a folder", [] { mkdir("OGIVE.DAT", 0755); }, false, "Is a directory"},
+      {"a FIFO", [] { mkfifo("OGIVE.DAT", 0644); }, false, "not a regular file"},
+      {"no descriptor left", [] { write_file("OGIVE.DAT", kExampleJob); }, true, "Too many open files"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir fresh;
+    c.make();
+    int status = -1;
+    const std::string printed = capture_output({STDOUT_FILENO, STDERR_FILENO}, [&] {
+      if (c.no_descriptor_left) {
+        with_no_descriptor_left([&] { status = read_job_file(); });
+      } else {
+        status = read_job_file();
+      }
+    });
+    EXPECT_EQ(status, 1) << c.name;
+    EXPECT_EQ(printed, std::string("FAILED TO OPEN DATA FILE: OGIVE.DAT\r\nogive: OGIVE.DAT: ") + c.cause + "\n")
+        << c.name;
+  }
 }
 
 TEST_F(JobReaderTest, ValueLinesStoreTheSecondToken) {

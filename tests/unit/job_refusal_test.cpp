@@ -6,6 +6,7 @@
 
 #include "app/job_refusal.h"
 #include "base/records.h"
+#include "job/job_line_flags.h"
 
 namespace {
 
@@ -26,20 +27,20 @@ TEST(JobRefusal, RefusesJobsThatCannotBeComputed) {
     JobParams j;
     const char* reason;
   } cases[] = {
-      {job(1, 0.1f, 0.1f, 0, 1), "ogdiam is 0"},
-      {job(inf, 0.1f, 0.1f, 0.75f, 1), "ds is not a finite number"},
-      {job(1, -inf, 0.1f, 0.75f, 1), "wt is not a finite number"},
-      {job(1, 0.1f, NAN, 0.75f, 1), "dxd is not a finite number"},
-      {job(1, 0.1f, 0.1f, inf, 1), "ogdiam is not a finite number"},
-      {job(1, 0.1f, 0.1f, 0.75f, inf), "oglength is not a finite number"},
-      {job(1, 0.1f, 0, 0.75f, 1), "dxd is not positive"},
-      {job(1, 0.1f, -0.1f, 0.75f, 1), "dxd is not positive"},
-      {job(0, 0, 0.1f, 0.75f, 0), "ds, wt and oglength are all 0"},
-      {job(0, 1, 0.1f, 0.75f, -1), "ds, wt and oglength give an empty window"},
+      {job(1, 0.1f, 0.1f, 0, 1), "ogdiam = 0: the ogive needs a diameter"},
+      {job(inf, 0.1f, 0.1f, 0.75f, 1), "ds = inf: the value read is beyond single precision"},
+      {job(1, -inf, 0.1f, 0.75f, 1), "wt = -inf: the value read is beyond single precision"},
+      {job(1, 0.1f, NAN, 0.75f, 1), "dxd = nan: the value read is beyond single precision"},
+      {job(1, 0.1f, 0.1f, inf, 1), "ogdiam = inf: the value read is beyond single precision"},
+      {job(1, 0.1f, 0.1f, 0.75f, inf), "oglength = inf: the value read is beyond single precision"},
+      {job(1, 0.1f, 0, 0.75f, 1), "dxd = 0 is not positive: the step must be greater than 0"},
+      {job(1, 0.1f, -0.1f, 0.75f, 1), "dxd = -0.1 is not positive: the step must be greater than 0"},
+      {job(0, 0, 0.1f, 0.75f, 0), "ds, wt and oglength are all 0: there is nothing to frame"},
+      {job(0, 1, 0.1f, 0.75f, -1), "ds = 0, wt = 1 and oglength = -1 give an empty window"},
       // 1e-8 cannot move x at 1.0 in single precision.
-      {job(1, 0.1f, 1e-8f, 0.75f, 1), "dxd is too small to move the tool"},
+      {job(1, 0.1f, 1e-8f, 0.75f, 1), "dxd = 1e-08 is too small to move the tool in single precision"},
       // The outline must reach the window's left edge, far beyond the ogive.
-      {job(1e6f, 0.1f, 0.01f, 0.75f, 1), "dxd is too small to move the tool"},
+      {job(1e6f, 0.1f, 0.01f, 0.75f, 1), "dxd = 0.01 is too small to move the tool in single precision"},
   };
   for (const auto& c : cases) {
     const char* reason = job_refusal_reason(c.j);
@@ -103,7 +104,9 @@ TEST(JobRefusal, StepIsJudgedByTheSpacingAtTheFarthestPosition) {
       EXPECT_EQ(reason, nullptr) << c.name << ": " << reason;
     } else {
       ASSERT_NE(reason, nullptr) << c.name;
-      EXPECT_EQ(std::string(reason), "dxd is too small to move the tool") << c.name;
+      EXPECT_EQ(std::string(reason),
+                "dxd = " + job_value_text(c.dxd) + " is too small to move the tool in single precision")
+          << c.name;
     }
   }
 }

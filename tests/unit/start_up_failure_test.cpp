@@ -26,7 +26,8 @@ TEST(StartUpFailure, EachFailedStartIsNoticedWithItsMessage) {
     const char* notice;  // empty: none
   } cases[] = {
       {"missing job file", "", false, "FAILED TO OPEN DATA FILE: OGIVE.DAT"},
-      {"refused job", "STARTOFDATA\nds = 1\ndxd = 0.1\n", false, "INVALID JOB IN DATA FILE: ogdiam is 0"},
+      {"refused job", "STARTOFDATA\nds = 1\ndxd = 0.1\n", false,
+       "INVALID JOB IN DATA FILE: ogdiam is missing (see ogive --check)"},
       {"report not creatable", kExampleJob, true, "FAILED TO OPEN OUTPUT FILE: OGIVE.OUT"},
       {"normal run", kExampleJob, false, ""},
   };

@@ -148,15 +148,41 @@ TEST_F(VgaState, RemapLoadsAllSixteenEntriesAsSixBitLevels) {
 
 TEST_F(VgaState, EachDrawingCallTellsTheHostOnce) {
   gfx_set_mode(kModeGraphics);
-  int frames = recorder.frames;
-  gfx_rectangle(kFigureFill, 10, 10, 20, 20);
-  gfx_ellipse(kFigureOutline, 10, 10, 50, 30);
-  gfx_move_to(0, 0);
-  gfx_line_to(100, 50);
-  gfx_set_pixel(3, 3);
-  gfx_set_text_pos(2, 2);
-  gfx_out_text("hello");
-  EXPECT_EQ(recorder.frames, frames + 5);
+  gfx_set_window(0, 0, 0, 639, 479);  // window units the same as pixels
+  const struct {
+    const char* name;
+    void (*draw)();
+  } calls[] = {
+      {"rectangle", [] { gfx_rectangle(kFigureFill, 10, 10, 20, 20); }},
+      {"rectangle, outline", [] { gfx_rectangle(kFigureOutline, 30, 10, 40, 20); }},
+      {"rectangle in window units", [] { gfx_rectangle_w(kFigureFill, 50, 10, 60, 20); }},
+      {"rectangle outline in window units", [] { gfx_rectangle_w(kFigureOutline, 70, 10, 80, 20); }},
+      {"ellipse", [] { gfx_ellipse(kFigureOutline, 10, 30, 50, 50); }},
+      {"ellipse in window units", [] { gfx_ellipse_w(kFigureFill, 60, 30, 100, 50); }},
+      {"line",
+       [] {
+         gfx_move_to(0, 0);
+         gfx_line_to(100, 50);
+       }},
+      {"line in window units",
+       [] {
+         gfx_move_to_w(0, 100);
+         gfx_line_to_w(100, 150);
+       }},
+      {"arc in window units", [] { gfx_arc_w(200, 200, 300, 300, 300, 250, 250, 200); }},
+      {"pixel", [] { gfx_set_pixel(3, 3); }},
+      {"pixel in window units", [] { gfx_set_pixel_w(5, 5); }},
+      {"text",
+       [] {
+         gfx_set_text_pos(2, 2);
+         gfx_out_text("hello");
+       }},
+  };
+  for (const auto& c : calls) {
+    const int frames = recorder.frames;
+    c.draw();
+    EXPECT_EQ(recorder.frames, frames + 1) << c.name;
+  }
 }
 
 }  // namespace

@@ -40,6 +40,21 @@ TEST(FitWindow, ExactlyFourThirdsTakesTheNarrowBranch) {
   EXPECT_EQ(w.width, width);
   EXPECT_EQ(w.x_left, 0 - width);
 
+  // With a tool the branches part: the narrow one works the left edge out
+  // again from the right edge and the width, which rounds to a value one
+  // unit off the edge the wide one would keep.
+  const float tool_ds = 0.392794668674469f;
+  const float tool_wt = 0.28620481491088867f;
+  const float tool_oglength = 1.6182541847229004f;
+  const double x_right = static_cast<double>(tool_wt) * 1.1;
+  const double kept_left = static_cast<double>(tool_oglength) * -1.1;
+  const double tool_width = x_right - kept_left;
+  ASSERT_EQ(tool_width, 4 * (4 * static_cast<double>(tool_ds)) / 3);
+  ASSERT_NE(x_right - tool_width, kept_left);
+  const WindowExtents t = fit_window(tool_ds, tool_wt, tool_oglength);
+  EXPECT_EQ(t.x_left, x_right - tool_width);
+  EXPECT_EQ(t.y_top, 2 * static_cast<double>(tool_ds));
+
   // A zero-width job: width 0 is narrower than 4/3 of the height.
   const WindowExtents z = fit_window(1, 0, 0);
   EXPECT_DOUBLE_EQ(z.x_right, 0);
@@ -65,8 +80,10 @@ TEST(SetupView, FillsTheFrameAndTheMenuRectangle) {
   EXPECT_NEAR(v.menu_right, -3.725, 1e-4);
   EXPECT_NEAR(v.menu_bottom, 1.6, 1e-12);
   EXPECT_EQ(menu_visible, 0);
-  EXPECT_EQ(static_cast<int32_t>(menu_save.size()),
-            gfx_image_size_w(v.menu_left, v.menu_top, v.menu_right, v.menu_bottom));
+  // Pixels 0 to 160 across (a quarter of 639, rounded) and 0 to 48 down
+  // (three text rows of 16, rounded on the 479-pixel span), after the
+  // image's 4-byte header.
+  EXPECT_EQ(menu_save.size(), 4u + 161u * 49u);
   EXPECT_EQ(vga_mode(), kModeGraphics);
   EXPECT_EQ(vga_palette()[15], 0x003F3F3Fu);
   EXPECT_EQ(vga_palette()[6], (0u << 16) | (47u << 8) | 54u);

@@ -5,11 +5,13 @@
 #include <cstdarg>
 #include <cstdlib>
 
+#include "platform/host/shared/shown_text.h"
+
 FrameTrace::FrameTrace() {
   const char* path = std::getenv("OGIVE_TRACE_FRAMES");
   if (path == nullptr || *path == '\0') return;
   file_ = std::fopen(path, "w");
-  if (file_ == nullptr) std::fprintf(stderr, "%s: cannot open the frame trace\n", path);
+  if (file_ == nullptr) std::fprintf(stderr, "%s: cannot open the frame trace\n", escape_controls(path).c_str());
 }
 
 FrameTrace::~FrameTrace() {

@@ -11,6 +11,7 @@
 #include "platform/host/shared/dac_level.h"
 #include "platform/host/shared/exit_guard.h"
 #include "platform/host/shared/png_writer.h"
+#include "platform/host/shared/shown_text.h"
 #include "platform/pc.h"
 
 std::unique_ptr<ScriptedHost> ScriptedHost::open(const std::string& script_path, const char* log_path,
@@ -116,8 +117,9 @@ void ScriptedHost::snap(const ScriptCommand& command) {
   errno = 0;
   if (!write_png_palette16(command.file, kScreenWidth, kScreenHeight, pixels, palette)) {
     const int reason = errno;
-    std::fprintf(stderr, "ogive-script: %s:%d: cannot write the snapshot %s%s%s\n", script_name_.c_str(), command.line,
-                 command.file.c_str(), reason != 0 ? ": " : "", reason != 0 ? std::strerror(reason) : "");
+    std::fprintf(stderr, "ogive-script: %s:%d: cannot write the snapshot %s%s%s\n",
+                 escape_controls(script_name_).c_str(), command.line, escape_controls(command.file).c_str(),
+                 reason != 0 ? ": " : "", reason != 0 ? std::strerror(reason) : "");
     snapshot_failed_ = true;
   }
 }

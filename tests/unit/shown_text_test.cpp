@@ -1,0 +1,35 @@
+// Outside text as messages show it: every control a terminal would act on
+// escaped, everything else (valid UTF-8 among it) left as it is.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/host/shared/shown_text.h"
+
+namespace {
+
+TEST(ShownText, EscapesEveryControlAndNothingElse) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"plain", "OGIVE.DAT ds = 1.5", "OGIVE.DAT ds = 1.5"},
+      {"C0", std::string("a\0b\x01\x1b[31m\x1f", 10), "a\\x00b\\x01\\x1b[31m\\x1f"},
+      {"line ends and tab", "a\r\n\tb", "a\\r\\x0a\\x09b"},
+      {"DEL", "a\x7f", "a\\x7f"},
+      {"C1 as raw bytes", "\x80\x9b\x9f", "\\x80\\x9b\\x9f"},
+      {"C1 as UTF-8", "\xc2\x80\xc2\x9b\xc2\x9f", "\\u0080\\u009b\\u009f"},
+      {"beside C1: NBSP, e acute, euro, a 4-byte sign", "\xc2\xa0\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\xa9",
+       "\xc2\xa0\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\xa9"},
+      {"a cut sequence: its lead stays, a stray C1 byte is escaped", "\xe2\x82", "\xe2\\x82"},
+      {"an overlong ESC is no sequence", "\xc0\x9b", "\xc0\\x9b"},
+      {"high bytes that are no control", "\xa0\xff", "\xa0\xff"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(escape_controls(c.text), c.shown) << c.name;
+    EXPECT_EQ(quoted_text(c.text), "\"" + c.shown + "\"") << c.name;
+  }
+}
+
+}  // namespace
