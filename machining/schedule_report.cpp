@@ -1,7 +1,6 @@
 #include "machining/schedule_report.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "base/records.h"
 #include "platform/crt.h"
@@ -25,20 +24,29 @@ void write_report_header() {
   crt_fprintf(io_stream, "   i       c       d     doc\n\n");
 }
 
+namespace {
+
+// Room for any field: the largest double takes 309 digits before the point.
+constexpr size_t kFieldRoom = 320;
+
+// c, d and doc of the rows written last: a long job's values move by a hair
+// from row to row, and a column's text stays the same for hundreds of rows.
+CrtFieldMemory column_memory[3];
+
+}  // namespace
+
 // The row is "%4d   %5.3f   %5.3f   %5.3f\n". A fine job writes a million
 // of them, so the row is put together field by field, as that format would
-// put it, instead of the format being read again for every row. The largest
-// double takes 309 digits before the point, so every field fits.
+// put it, instead of the format being read again for every row, and goes to
+// the stream as one line of known length.
 void write_report_row(int16_t i, double c, double d, double doc) {
-  constexpr size_t kFieldRoom = 320;
-  char row[4 * (3 + kFieldRoom) + 2];
+  char row[4 * (3 + kFieldRoom)];
   size_t n = crt_format_int(row, kFieldRoom, i, 4);
-  for (const double value : {c, d, doc}) {
+  const double values[3] = {c, d, doc};
+  for (int column = 0; column < 3; ++column) {
     std::memcpy(row + n, "   ", 3);
     n += 3;
-    n += crt_format_fixed(row + n, kFieldRoom, value, 5, 3);
+    n += crt_format_fixed_column(row + n, kFieldRoom, values[column], 5, 3, column_memory[column]);
   }
-  row[n++] = '\n';
-  row[n] = 0;
-  crt_fputs(row, io_stream);
+  crt_fput_line(row, n, io_stream);
 }

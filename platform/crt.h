@@ -45,6 +45,12 @@ int crt_fprintf(TextStream* stream, const char* format, ...) __attribute__((form
 // translation), or -1 when the stream has failed.
 int crt_fputs(const char* text, TextStream* stream);
 
+// Writes length characters of text, which holds no "\n", and a line end
+// after them: what crt_fputs writes for the text followed by "\n", without
+// looking through the text for line ends (a report row is one line).
+// Returns length + 1, or -1 when the stream has failed.
+int crt_fput_line(const char* text, size_t length, TextStream* stream);
+
 // Writes out what the stream's block holds, so the file on disk has every
 // byte written so far. Returns 0, or -1 when any write to it has failed.
 int crt_fflush(TextStream* stream);
@@ -71,6 +77,35 @@ int crt_vsnprintf(char* buf, size_t size, const char* format, va_list args);
 size_t crt_format_fixed(char* buf, size_t size, double value, int width, int precision);
 // Likewise "%*ld" with width 0 or more.
 size_t crt_format_int(char* buf, size_t size, long value, int width);
+
+// The last field of one column of a table, for crt_format_fixed_column: its
+// text and the range of values known to give exactly that text.
+struct CrtFieldMemory {
+  static constexpr size_t kTextRoom = 16;
+  double least = 1;  // empty: no value lies in [1, 0]
+  double greatest = 0;
+  int width = -1;
+  int precision = -1;
+  size_t length = 0;
+  char text[kTextRoom] = {};  // terminated
+};
+
+// What crt_format_fixed(buf, size, value, width, precision) gives, for a
+// column whose values move little from one row to the next: a value in
+// the range of the column's last text takes that text without being
+// formatted. Out of line, the field is formatted and the range around its
+// value remembered.
+size_t crt_format_fixed_remembered(char* buf, size_t size, double value, int width, int precision,
+                                   CrtFieldMemory& memory);
+inline size_t crt_format_fixed_column(char* buf, size_t size, double value, int width, int precision,
+                                      CrtFieldMemory& memory) {
+  if (value >= memory.least && value <= memory.greatest && width == memory.width && precision == memory.precision &&
+      size >= CrtFieldMemory::kTextRoom) {
+    __builtin_memcpy(buf, memory.text, CrtFieldMemory::kTextRoom);
+    return memory.length;
+  }
+  return crt_format_fixed_remembered(buf, size, value, width, precision, memory);
+}
 
 // Standard output as a text-mode console stream, flushed after each print.
 int crt_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
