@@ -86,9 +86,17 @@ size_t crt_format_int(char* buf, size_t size, long value, int width) {
   const bool negative = value < 0;
   const unsigned long magnitude =
       negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  if (magnitude < 1000000 && width <= kShortField && size > kShortField) {
-    ShortField field;
-    return field.copy_out(buf, field.put_whole(field.end, static_cast<uint32_t>(magnitude), negative), width);
+  // Below 100000 (every pass number) in a narrow field: the length told by
+  // comparisons, the digits written in place, right to left.
+  if (magnitude < 100000 && width <= kShortField && size > kShortField) {
+    const auto small = static_cast<uint32_t>(magnitude);
+    const int digits = small >= 10000 ? 5 : small >= 1000 ? 4 : small >= 100 ? 3 : small >= 10 ? 2 : 1;
+    const int field = std::max(digits + (negative ? 1 : 0), width);
+    buf[field] = 0;
+    char* p = put_digits_backwards(buf + field, static_cast<unsigned long long>(small), 0);
+    if (negative) *--p = '-';
+    while (p > buf) *--p = ' ';
+    return static_cast<size_t>(field);
   }
   const size_t length = digits_length(magnitude, 0) + (negative ? 1 : 0);
   const size_t field = std::max(length, static_cast<size_t>(std::max(width, 0)));
