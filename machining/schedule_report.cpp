@@ -29,8 +29,10 @@ namespace {
 // Room for any field: the largest double takes 309 digits before the point.
 constexpr size_t kFieldRoom = 320;
 
-// c, d and doc of the rows written last: a long job's values move by a hair
-// from row to row, and a column's text stays the same for hundreds of rows.
+// The pass number and c, d and doc of the row written last: the pass number
+// counts up, and a long job's values move by a hair from row to row, so a
+// column's text stays the same for hundreds of rows.
+CrtIntFieldMemory pass_memory;
 CrtFieldMemory column_memory[3];
 
 }  // namespace
@@ -41,7 +43,7 @@ CrtFieldMemory column_memory[3];
 // the stream as one line of known length.
 void write_report_row(int16_t i, double c, double d, double doc) {
   char row[4 * (3 + kFieldRoom)];
-  size_t n = crt_format_int(row, kFieldRoom, i, 4);
+  size_t n = crt_format_int_column(row, kFieldRoom, i, 4, pass_memory);
   const double values[3] = {c, d, doc};
   for (int column = 0; column < 3; ++column) {
     std::memcpy(row + n, "   ", 3);

@@ -107,6 +107,32 @@ inline size_t crt_format_fixed_column(char* buf, size_t size, double value, int 
   return crt_format_fixed_remembered(buf, size, value, width, precision, memory);
 }
 
+// The last field of one column of whole numbers, for crt_format_int_column.
+struct CrtIntFieldMemory {
+  static constexpr size_t kTextRoom = 16;
+  long last = 0;
+  int width = -1;  // none remembered yet
+  size_t length = 0;
+  char text[kTextRoom] = {};  // terminated
+};
+
+// What crt_format_int(buf, size, value, width) gives, for a column that
+// counts (the pass numbers): a value of the same sign and the same tens
+// as the column's last one differs from its text in the last digit alone.
+// Out of line, the field is formatted and remembered.
+size_t crt_format_int_remembered(char* buf, size_t size, long value, int width, CrtIntFieldMemory& memory);
+inline size_t crt_format_int_column(char* buf, size_t size, long value, int width, CrtIntFieldMemory& memory) {
+  if (width == memory.width && memory.length > 0 && size >= CrtIntFieldMemory::kTextRoom &&
+      (value < 0) == (memory.last < 0) && value / 10 == memory.last / 10) {
+    const long digit = value % 10;
+    memory.text[memory.length - 1] = static_cast<char>('0' + (digit < 0 ? -digit : digit));
+    memory.last = value;
+    __builtin_memcpy(buf, memory.text, CrtIntFieldMemory::kTextRoom);
+    return memory.length;
+  }
+  return crt_format_int_remembered(buf, size, value, width, memory);
+}
+
 // Standard output as a text-mode console stream, flushed after each print.
 int crt_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

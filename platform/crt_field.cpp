@@ -143,3 +143,15 @@ size_t crt_format_fixed_remembered(char* buf, size_t size, double value, int wid
   memory.text[length] = 0;
   return length;
 }
+
+size_t crt_format_int_remembered(char* buf, size_t size, long value, int width, CrtIntFieldMemory& memory) {
+  const size_t length = crt_format_int(buf, size, value, width);
+  // A field cut at the buffer is not the field's text.
+  if (size <= CrtIntFieldMemory::kTextRoom || length >= CrtIntFieldMemory::kTextRoom) return length;
+  memory.last = value;
+  memory.width = width;
+  memory.length = length;
+  std::memcpy(memory.text, buf, length);
+  memory.text[length] = 0;
+  return length;
+}

@@ -440,6 +440,35 @@ TEST(CrtFormat, ColumnMemoryGivesEveryValueItsOwnText) {
   EXPECT_EQ(std::string(got, crt_format_fixed_column(got, sizeof got, 0.25, 8, 1, memory)), "     0.3");
 }
 
+// A counting column's remembered text is the field of every number: up
+// and down through the signs, the tens, the thousands and the ends of the
+// pass number's range, and in jumps.
+TEST(CrtFormat, IntegerColumnMemoryGivesEveryNumberItsOwnText) {
+  std::vector<long> numbers;
+  for (long v = -1100; v <= 1100; ++v) numbers.push_back(v);
+  for (long v = 1100; v >= -1100; v -= 3) numbers.push_back(v);
+  for (int16_t v = 32700, k = 0; k < 200; ++k, v = static_cast<int16_t>(v + 1)) numbers.push_back(v);
+  for (long v : {LONG_MIN, LONG_MIN + 1, LONG_MAX, LONG_MAX - 1, 0L, -0L, 99999L, 100000L, 100001L, -99999L}) {
+    numbers.push_back(v);
+  }
+  std::mt19937_64 random(20270104);
+  for (int k = 0; k < 20000; ++k) numbers.push_back(static_cast<long>(random() % 200001) - 100000);
+  for (const int width : {4, 0, 9}) {
+    CrtIntFieldMemory memory;
+    char expected[64];
+    char got[64];
+    for (const long v : numbers) {
+      const size_t n = crt_format_int(expected, sizeof expected, v, width);
+      ASSERT_EQ(crt_format_int_column(got, sizeof got, v, width, memory), n) << v;
+      ASSERT_EQ(std::string(got, n), std::string(expected, n)) << v << " in " << width;
+    }
+    // Cut at a small buffer, and not remembered so.
+    EXPECT_EQ(crt_format_int_column(got, 3, 123456, width, memory), 2u);
+    EXPECT_EQ(crt_format_int_column(got, sizeof got, 123457, width, memory), std::max<size_t>(6, width));
+    EXPECT_EQ(std::string(got).substr(std::string(got).size() - 6), "123457");
+  }
+}
+
 TEST(CrtFormat, UnknownConversionStandsAsWritten) {
   char buf[32];
   // Built at run time so the compiler's format check does not object.
