@@ -56,14 +56,28 @@ struct Window {
 };
 
 // What decides the pixels of a rectangle or an ellipse: its kind and mode,
-// its box in pixels, the drawing colour and the line style.
+// the drawing colour and the line style, and its box in pixels; packed in
+// three words, since every figure of a long job is compared with the last.
 struct FigureKey {
-  int kind = 0;  // 0: no figure
-  short mode = 0;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  uint8_t colour = 0;
-  unsigned short line_style = 0;
-  bool operator==(const FigureKey&) const = default;
+  uint64_t look = 0;  // kind 0: no figure
+  uint64_t first_corner = 0;
+  uint64_t second_corner = 0;
+
+  FigureKey() = default;
+  FigureKey(int kind, short mode, int x0, int y0, int x1, int y1, uint8_t colour, unsigned short line_style)
+      : look(static_cast<uint64_t>(static_cast<uint8_t>(kind)) |
+             static_cast<uint64_t>(static_cast<uint16_t>(mode)) << 8 | static_cast<uint64_t>(colour) << 24 |
+             static_cast<uint64_t>(line_style) << 32),
+        first_corner(corner(x0, y0)),
+        second_corner(corner(x1, y1)) {}
+
+  static uint64_t corner(int x, int y) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(x)) | static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32;
+  }
+
+  bool operator==(const FigureKey& other) const {
+    return ((look ^ other.look) | (first_corner ^ other.first_corner) | (second_corner ^ other.second_corner)) == 0;
+  }
 };
 
 // Window coordinates known to map to one pixel along one axis. A bounded
