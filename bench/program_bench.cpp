@@ -1,18 +1,25 @@
 // The whole program on large jobs, in this process: headless from start to
-// exit (report file and drawing included), and one redraw on its own.
+// exit (report file and drawing included), and one redraw on its own; the
+// example job as a process of its own. Each against its floor (floors.h).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "app/program_reset.h"
 #include "base/records.h"
+#include "bench/floors.h"
 #include "job/job_reader.h"
 #include "platform/crt.h"
 #include "platform/mouse.h"
 #include "tests/support/output_capture.h"
+#include "tests/support/report_oracle.h"
 #include "tests/support/test_support.h"
 #include "ui/mouse_access.h"
 #include "ui/overlay_menu.h"
@@ -21,25 +28,54 @@
 
 namespace {
 
+// A figure and its floor, taken in turns in the same run: their ratio
+// holds while the machine's speed drifts. The benchmark's time is the
+// program's; the counters give the floor and the ratio of the totals.
+struct FigureAndFloor {
+  double figure_seconds = 0;
+  double floor_seconds = 0;
+
+  void report(benchmark::State& state) const {
+    const auto runs = static_cast<double>(state.iterations());
+    if (runs == 0 || floor_seconds <= 0) return;
+    state.counters["floor_ms"] = 1e3 * floor_seconds / runs;
+    state.counters["x_floor"] = figure_seconds / floor_seconds;
+  }
+};
+
 // dxd 1e-6 over oglength 1: 990523 passes, a 30 MB report, and an outline of
-// about five million steps across the window.
+// about five million steps across the window. The floor: the schedule's
+// arithmetic, and the report's bytes written in 512-byte blocks to a fresh
+// file beside it.
 void BM_MillionPassJob(benchmark::State& state) {
   const int toolt = static_cast<int>(state.range(0));
   ScratchDir dir;
   write_file("OGIVE.DAT", job_file("1", std::to_string(toolt), "0.1", "1e-6", "0.75", "1"));
   // The closing line would otherwise land among the figures.
   OutputCapture quiet({STDOUT_FILENO});
+  reset_program_state();
+  if (run_ogive() != 0) state.SkipWithError("the run failed");
+  const std::string report = read_file("OGIVE.OUT");
+  FigureAndFloor figures;
   for (auto _ : state) {
     // Each run starts as the first one does, with no report to empty.
-    state.PauseTiming();
     unlink("OGIVE.OUT");
     reset_program_state();
-    state.ResumeTiming();
+    const auto start = FloorClock::now();
     if (run_ogive() != 0) state.SkipWithError("the run failed");
+    const double seconds = seconds_since(start);
+    state.SetIterationTime(seconds);
+    figures.figure_seconds += seconds;
+    // The run leaves its job in job_params for the floor.
+    const auto floor_start = FloorClock::now();
+    benchmark::DoNotOptimize(schedule_arithmetic());
+    if (!write_report_in_blocks("FLOOR.OUT", report)) state.SkipWithError("the floor's writes failed");
+    figures.floor_seconds += seconds_since(floor_start);
   }
+  figures.report(state);
   state.SetLabel(toolt != 0 ? "flat tool" : "round-nosed tool");
 }
-BENCHMARK(BM_MillionPassJob)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MillionPassJob)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The start of a run as the driver makes it, for the parts timed alone: the
 // job read from OGIVE.DAT, its caliber stored, the view set up.
@@ -61,24 +97,95 @@ void BM_SceneOfMillionPassJob(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneOfMillionPassJob)->Unit(benchmark::kMillisecond);
 
+// As a click on "Redraw" does: the menu and the pointer go, then the
+// driver's redraw.
+void click_redraw() {
+  if (menu_visible != 0) hide_menu();
+  call_mouse_driver(kMouseHidePointer, 0, 0, 0);
+  redraw();
+}
+
 // What the menu's "Redraw" costs on a 10000-pass job: the scene, the report
-// copy (to /dev/null, so that the disk does not count) and the menu.
+// copy (to /dev/null, so that the disk does not count) and the menu. The
+// floor: the schedule's arithmetic, and the copy's bytes written to
+// /dev/null in 512-byte blocks.
 void BM_Redraw10000Passes(benchmark::State& state) {
   const int toolt = static_cast<int>(state.range(0));
   ScratchDir dir;
   start_job(job_file("1", std::to_string(toolt), "0.1", "1e-4", "0.75", "1"));
+  io_stream = crt_fopen("copy.txt", "wt");
+  click_redraw();
+  crt_fclose(io_stream);
+  const std::string copy = read_file("copy.txt");
   io_stream = crt_fopen("/dev/null", "wt");
+  const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  FigureAndFloor figures;
   for (auto _ : state) {
-    // As a click on "Redraw" does: the menu and the pointer go, then the
-    // driver's redraw.
-    if (menu_visible != 0) hide_menu();
-    call_mouse_driver(kMouseHidePointer, 0, 0, 0);
-    redraw();
+    const auto start = FloorClock::now();
+    click_redraw();
+    const double seconds = seconds_since(start);
+    state.SetIterationTime(seconds);
+    figures.figure_seconds += seconds;
+    const auto floor_start = FloorClock::now();
+    benchmark::DoNotOptimize(schedule_arithmetic());
+    if (!write_in_blocks(null_fd, copy)) state.SkipWithError("the floor's writes failed");
+    figures.floor_seconds += seconds_since(floor_start);
   }
+  close(null_fd);
   crt_fcloseall();
   reset_program_state();
+  figures.report(state);
   state.SetLabel(toolt != 0 ? "flat tool" : "round-nosed tool");
 }
-BENCHMARK(BM_Redraw10000Passes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw10000Passes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Starts a program with argv in the current folder, no environment (so no
+// display: the headless host, which ends at the first wait), standard input
+// and output on /dev/null; its wall time, or a negative one when it failed.
+double run_process(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  char* env[] = {nullptr};
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  const auto start = FloorClock::now();
+  pid_t child;
+  int status = 0;
+  const bool ran = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), env) == 0 &&
+                   waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const double seconds = seconds_since(start);
+  posix_spawn_file_actions_destroy(&files);
+  return ran ? seconds : -1;
+}
+
+// build/ogive on the example job from its start to its exit, against the
+// floor program (bench/floor/): reading OGIVE.DAT and writing the same
+// report, nothing else.
+void BM_ExampleJobAsAProcess(benchmark::State& state) {
+  ScratchDir dir;
+  write_file("OGIVE.DAT", kExampleJob);
+  const std::string program = OGIVE_BINARY_DIR "/ogive";
+  const std::string floor = OGIVE_BINARY_DIR "/ogive_io_floor";
+  if (run_process({program}) < 0) state.SkipWithError("build/ogive failed");
+  const std::string report = read_file("OGIVE.OUT");
+  FigureAndFloor figures;
+  for (auto _ : state) {
+    const double seconds = run_process({program});
+    const double floor_seconds = run_process({floor, report});
+    if (seconds < 0 || floor_seconds < 0) {
+      state.SkipWithError("a run failed");
+      break;
+    }
+    state.SetIterationTime(seconds);
+    figures.figure_seconds += seconds;
+    figures.floor_seconds += floor_seconds;
+  }
+  if (read_file("OGIVE.OUT") != report) state.SkipWithError("the floor wrote another report");
+  figures.report(state);
+}
+BENCHMARK(BM_ExampleJobAsAProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
