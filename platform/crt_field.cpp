@@ -110,8 +110,9 @@ size_t crt_format_int(char* buf, size_t size, long value, int width) {
 // to 16 significant digits and then to the decimals, each to the nearest,
 // so a value strictly inside that range gives n, and the sign is written
 // for exactly the values below zero. Drawn in that far, the range stays
-// inside though its ends are computed in double and the 16-digit rounding
-// moves a value (each by less than 10^-9 of n for n below 10^6).
+// strictly inside: its ends are computed in double, and the 16-digit
+// rounding moves a value, each by less than 10^-9 of a unit of the last
+// decimal for n below 10^6.
 size_t crt_format_fixed_remembered(char* buf, size_t size, double value, int width, int precision,
                                    CrtFieldMemory& memory) {
   constexpr double kHalfMargin = 1e-6;
