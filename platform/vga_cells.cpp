@@ -104,8 +104,6 @@ uint64_t distance_towards(int64_t from, int direction, double edge) {
                        : static_cast<uint64_t>(from) - static_cast<uint64_t>(to);
 }
 
-}  // namespace
-
 // The mapping put backwards gives where the pixel's edges should lie,
 // within a few steps of the doubles there as a rule; the search starts
 // from them, and only the mapping itself decides.
@@ -122,6 +120,19 @@ void bound_cell(PixelCell& cell, Axis axis, double v) {
   cell.least = from_ordered_key(end_of_pixel(key, -1, cell.pixel, axis, distance_towards(key, -1, below)));
   cell.greatest = from_ordered_key(end_of_pixel(key, +1, cell.pixel, axis, distance_towards(key, +1, above)));
   cell.bounded = true;
+}
+
+}  // namespace
+
+int map_past_cell(PixelCell& cell, Axis axis, double v) {
+  const int pixel = pixel_within_reach(v, axis);
+  if (!state.shortcuts || pixel == kNoPixel) return pixel;
+  if (pixel == cell.pixel && cell.least <= cell.greatest && !cell.bounded) {
+    bound_cell(cell, axis, v);
+  } else {
+    cell = PixelCell{v, v, pixel, false};
+  }
+  return pixel;
 }
 
 // Beyond reach the mapping snaps and clamps in double first.

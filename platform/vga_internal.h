@@ -203,8 +203,9 @@ inline int pixel_within_reach(double v, Axis axis) {
   return i > w ? i - 1 : i;
 }
 
-// Finds the bounds of the cell's pixel, which v maps to (vga_cells.cpp).
-void bound_cell(PixelCell& cell, Axis axis, double v);
+// The pixel of v, which its cell does not hold, mapped; and what the cell
+// learns of it (vga_cells.cpp).
+int map_past_cell(PixelCell& cell, Axis axis, double v);
 
 // Forgets every cell: the window changed.
 inline void forget_cells() { state.cells = WindowCells{}; }
@@ -215,17 +216,10 @@ inline void forget_cells() { state.cells = WindowCells{}; }
 // to a pixel), so every value between two that map to one pixel maps to it
 // too. A coordinate outside its cell is mapped, and its pixel met again
 // gets its bounds; a new one starts the cell afresh.
-inline int pixel_along(double v, Axis axis, CellSlot slot) {
+[[gnu::always_inline]] inline int pixel_along(double v, Axis axis, CellSlot slot) {
   PixelCell& cell = (axis == Axis::kX ? state.cells.x : state.cells.y)[static_cast<int>(slot)];
   if (v >= cell.least && v <= cell.greatest) return cell.pixel;
-  const int pixel = pixel_within_reach(v, axis);
-  if (!state.shortcuts || pixel == kNoPixel) return pixel;
-  if (pixel == cell.pixel && cell.least <= cell.greatest && !cell.bounded) {
-    bound_cell(cell, axis, v);
-  } else {
-    cell = PixelCell{v, v, pixel, false};
-  }
-  return pixel;
+  return map_past_cell(cell, axis, v);
 }
 
 // A snapped pixel coordinate clamped to +-limit, as an int. NaN must have
@@ -242,7 +236,7 @@ bool map_far_point(double x, double y, int* px, int* py);
 // A window point as a pixel, clamped to the box limit, the slot saying
 // which cells it takes its pixel from. False when the window is degenerate
 // or the point is not a number.
-inline bool map_point(double x, double y, int* px, int* py, CellSlot slot) {
+[[gnu::always_inline]] inline bool map_point(double x, double y, int* px, int* py, CellSlot slot) {
   if (!state.window.valid) return false;
   const int ix = pixel_along(x, Axis::kX, slot);
   const int iy = pixel_along(y, Axis::kY, slot);
