@@ -181,7 +181,10 @@ test_symbols() {
 }
 
 require_tools xterm compare
-command -v fc-list >/dev/null && fc-list | grep -q 'DejaVu Sans Mono' ||
+# The font list is read whole before it is searched: with hundreds of fonts,
+# grep -q leaving early would end fc-list by SIGPIPE and fail the pipeline.
+fonts=$(command -v fc-list >/dev/null && fc-list : family || true)
+[[ $fonts == *"DejaVu Sans Mono"* ]] ||
   fail "missing font DejaVu Sans Mono (Debian package fonts-dejavu-core)"
 start_x 1600x1200
 scripted reference 'snap first.png' 'move 200 300' 'press 1' 'release 1' 'snap readout.png' \
