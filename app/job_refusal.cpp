@@ -7,6 +7,7 @@
 #include "app/report_range.h"
 #include "base/records.h"
 #include "job/job_line_flags.h"
+#include "machining/pass_positions.h"
 #include "view/view_setup.h"
 
 namespace {
@@ -24,15 +25,6 @@ struct FittedWindow {
 FittedWindow fitted_window(const JobParams& job) {
   const WindowExtents w = fit_window(job.ds, job.wt, job.oglength);
   return FittedWindow{w.x_left, w.width, std::fabs(w.y_top - w.y_bottom)};
-}
-
-// The largest single-precision magnitude not beyond `limit`: the farthest
-// a position can stand from the end face while a loop still takes it.
-float largest_float_within(double limit) {
-  if (limit >= FLT_MAX) return FLT_MAX;
-  float magnitude = static_cast<float>(limit);
-  if (magnitude > limit) magnitude = std::nextafter(magnitude, 0.0f);
-  return magnitude;
 }
 
 // The spacing of single-precision values just beyond |x|.

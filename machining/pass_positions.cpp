@@ -20,6 +20,13 @@ double end_of_spacing(float x) {
 
 }  // namespace
 
+float largest_float_within(double limit) {
+  if (limit >= FLT_MAX) return FLT_MAX;
+  float magnitude = static_cast<float>(limit);
+  if (magnitude > limit) magnitude = std::nextafter(magnitude, 0.0f);
+  return magnitude;
+}
+
 // Within one spacing u a position is a whole number of u, and |x| + dxd
 // is exact in extended precision (the step is more than half of u, so the
 // two lie within 26 binary places), so the step rounds |x| + dxd to a whole

@@ -12,6 +12,11 @@
 #include <cstdint>
 #include <vector>
 
+// The largest single-precision magnitude not beyond `limit` (0 or more):
+// the farthest a position can stand from the end face while a loop that
+// runs as far as `limit` still takes it.
+float largest_float_within(double limit);
+
 class PassPositions {
  public:
   PassPositions(float dxd, float oglength);

@@ -45,6 +45,12 @@ int crt_fprintf(TextStream* stream, const char* format, ...) __attribute__((form
 // translation), or -1 when the stream has failed.
 int crt_fputs(const char* text, TextStream* stream);
 
+// Writes length characters of text, which holds no "\n", and a line end
+// after them: what crt_fputs writes for the text followed by "\n", without
+// looking through the text for line ends (a report row is one line).
+// Returns length + 1, or -1 when the stream has failed.
+int crt_fput_line(const char* text, size_t length, TextStream* stream);
+
 // Writes out what the stream's block holds, so the file on disk has every
 // byte written so far. Returns 0, or -1 when any write to it has failed.
 int crt_fflush(TextStream* stream);
@@ -71,6 +77,61 @@ int crt_vsnprintf(char* buf, size_t size, const char* format, va_list args);
 size_t crt_format_fixed(char* buf, size_t size, double value, int width, int precision);
 // Likewise "%*ld" with width 0 or more.
 size_t crt_format_int(char* buf, size_t size, long value, int width);
+
+// The last field of one column of a table, for crt_format_fixed_column: its
+// text and the range of values known to give exactly that text.
+struct CrtFieldMemory {
+  static constexpr size_t kTextRoom = 16;
+  double least = 1;  // empty: no value lies in [1, 0]
+  double greatest = 0;
+  int width = -1;
+  int precision = -1;
+  size_t length = 0;
+  char text[kTextRoom] = {};  // terminated
+};
+
+// What crt_format_fixed(buf, size, value, width, precision) gives, for a
+// column whose values move little from one row to the next: a value in
+// the range of the column's last text takes that text without being
+// formatted. Out of line, the field is formatted and the range around its
+// value remembered.
+size_t crt_format_fixed_remembered(char* buf, size_t size, double value, int width, int precision,
+                                   CrtFieldMemory& memory);
+inline size_t crt_format_fixed_column(char* buf, size_t size, double value, int width, int precision,
+                                      CrtFieldMemory& memory) {
+  if (value >= memory.least && value <= memory.greatest && width == memory.width && precision == memory.precision &&
+      size >= CrtFieldMemory::kTextRoom) {
+    __builtin_memcpy(buf, memory.text, CrtFieldMemory::kTextRoom);
+    return memory.length;
+  }
+  return crt_format_fixed_remembered(buf, size, value, width, precision, memory);
+}
+
+// The last field of one column of whole numbers, for crt_format_int_column.
+struct CrtIntFieldMemory {
+  static constexpr size_t kTextRoom = 16;
+  long last = 0;
+  int width = -1;  // none remembered yet
+  size_t length = 0;
+  char text[kTextRoom] = {};  // terminated
+};
+
+// What crt_format_int(buf, size, value, width) gives, for a column that
+// counts (the pass numbers): a value of the same sign and the same tens
+// as the column's last one differs from its text in the last digit alone.
+// Out of line, the field is formatted and remembered.
+size_t crt_format_int_remembered(char* buf, size_t size, long value, int width, CrtIntFieldMemory& memory);
+inline size_t crt_format_int_column(char* buf, size_t size, long value, int width, CrtIntFieldMemory& memory) {
+  if (width == memory.width && memory.length > 0 && size >= CrtIntFieldMemory::kTextRoom &&
+      (value < 0) == (memory.last < 0) && value / 10 == memory.last / 10) {
+    const long digit = value % 10;
+    memory.text[memory.length - 1] = static_cast<char>('0' + (digit < 0 ? -digit : digit));
+    memory.last = value;
+    __builtin_memcpy(buf, memory.text, CrtIntFieldMemory::kTextRoom);
+    return memory.length;
+  }
+  return crt_format_int_remembered(buf, size, value, width, memory);
+}
 
 // Standard output as a text-mode console stream, flushed after each print.
 int crt_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));

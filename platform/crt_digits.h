@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace crt_digits {
@@ -79,5 +80,78 @@ char* put_digits_backwards(char* end, Unsigned n, int precision) {
   }
   return p;
 }
+
+// Every number below 1000 as three characters and a fourth: once with its
+// leading zeros ("007", then a terminator) for the digits after a point or
+// after higher digits, once with spaces in their place ("  7", then its
+// digit count) for the leading digits of a field. A group goes in one
+// 4-byte copy.
+struct DigitGroups {
+  char zero_padded[1000][4];
+  char blank_padded[1000][4];
+};
+
+constexpr DigitGroups make_digit_groups() {
+  DigitGroups table{};
+  for (int n = 0; n < 1000; ++n) {
+    const char digits[3] = {static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10),
+                            static_cast<char>('0' + n % 10)};
+    const int count = n >= 100 ? 3 : n >= 10 ? 2 : 1;
+    for (int k = 0; k < 3; ++k) {
+      table.zero_padded[n][k] = digits[k];
+      table.blank_padded[n][k] = k < 3 - count ? ' ' : digits[k];
+    }
+    table.zero_padded[n][3] = 0;
+    table.blank_padded[n][3] = static_cast<char>(count);
+  }
+  return table;
+}
+
+inline constexpr DigitGroups kDigitGroups = make_digit_groups();
+
+// A field of at most kShortField characters, built in a window of spaces
+// and copied out whole: no loop over its digits or its padding, and copies
+// of known size. The field ends at `end`, the middle of the window; every
+// group is written after those to its left (a group's fourth byte lands on
+// the first character of whatever follows it).
+constexpr int kShortField = 16;
+
+struct ShortField {
+  char window[2 * kShortField];
+  char* const end = window + kShortField;
+
+  ShortField() { std::memset(window, ' ', sizeof window); }
+
+  // The digits of n < 10^6 and, when negative, a sign before them, ending
+  // just before last. Returns the first character.
+  char* put_whole(char* last, uint32_t n, bool negative) {
+    char* first;
+    if (n >= 1000) {
+      const uint32_t high = n / 1000;
+      std::memcpy(last - 6, kDigitGroups.blank_padded[high], 4);
+      std::memcpy(last - 3, kDigitGroups.zero_padded[n - high * 1000], 4);
+      first = last - 3 - kDigitGroups.blank_padded[high][3];
+    } else {
+      std::memcpy(last - 3, kDigitGroups.blank_padded[n], 4);
+      first = last - kDigitGroups.blank_padded[n][3];
+    }
+    if (negative) *--first = '-';
+    return first;
+  }
+
+  // Three digits ending at `end`.
+  void put_group_at_end(uint32_t n) { std::memcpy(end - 3, kDigitGroups.zero_padded[n], 4); }
+
+  // Copies the field from `first` to the end, padded on the left to
+  // `width` (at most kShortField), and a terminator into buf, which has
+  // room for kShortField + 1 characters. Returns the field's length.
+  size_t copy_out(char* buf, const char* first, int width) const {
+    size_t length = static_cast<size_t>(end - first);
+    if (length < static_cast<size_t>(width)) length = static_cast<size_t>(width);
+    std::memcpy(buf, end - length, kShortField);
+    buf[length] = 0;
+    return length;
+  }
+};
 
 }  // namespace crt_digits

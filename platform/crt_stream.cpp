@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -41,11 +42,16 @@ namespace {
 
 TextStream streams[kMaxStreams];
 
+// Whether stream is one of the table's streams and open. Asked at every
+// write (a report row is one), so the address is placed in the table
+// instead of the table being walked.
 bool is_open(const TextStream* stream) {
-  for (const TextStream& s : streams) {
-    if (&s == stream) return s.in_use;
+  const auto address = reinterpret_cast<uintptr_t>(stream);
+  const auto first = reinterpret_cast<uintptr_t>(streams);
+  if (address < first || address - first >= sizeof streams || (address - first) % sizeof(TextStream) != 0) {
+    return false;
   }
-  return false;
+  return stream->in_use;
 }
 
 // --- writing ---------------------------------------------------------------
@@ -289,6 +295,24 @@ int crt_fputs(const char* text, TextStream* stream) {
   put_translated(stream, text, length);
   if (stream->write_failed) return -1;
   return clamp_count(length);
+}
+
+int crt_fput_line(const char* text, size_t length, TextStream* stream) {
+  if (!is_open(stream) || !stream->writing || stream->write_failed) return -1;
+  TextStream& s = *stream;
+  if (length + 2 < kBlockSize - s.used) {
+    // The line and its CR LF leave room in the block: nothing goes out yet.
+    std::memcpy(s.block + s.used, text, length);
+    s.block[s.used + length] = '\r';
+    s.block[s.used + length + 1] = '\n';
+    s.used += length + 2;
+    return clamp_count(length + 1);
+  }
+  put_bytes(s, text, length);
+  put_byte(s, '\r');
+  put_byte(s, '\n');
+  if (s.write_failed) return -1;
+  return clamp_count(length + 1);
 }
 
 int crt_fflush(TextStream* stream) {

@@ -91,3 +91,10 @@ const uint8_t* vga_pixels();
 const uint32_t* vga_palette();
 short vga_mode();
 void vga_reset();
+
+// For tests: without the shortcuts that leave every pixel as it is (a
+// rectangle or an ellipse drawn again over itself is skipped, window
+// coordinates take their pixel from the cells of the pixels met before),
+// every figure is drawn and every coordinate mapped. On by default; a
+// vga_reset leaves the setting as it is.
+void vga_use_shortcuts(bool on);

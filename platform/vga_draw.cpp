@@ -31,12 +31,8 @@ void solid_column(int x, int y0, int y1) {
 
 constexpr int kBoxFigure = 1;
 
-// Corners in any order, both included; off-screen parts are skipped.
-void draw_box(short mode, int x0, int y0, int x1, int y1) {
-  if (x0 > x1) std::swap(x0, x1);
-  if (y0 > y1) std::swap(y0, y1);
-  const vga::FigureKey key{kBoxFigure, mode, x0, y0, x1, y1, state.colour, state.line_style};
-  if (vga::repeats_last_figure(key)) return;
+// The pixels of a box, corners in order.
+[[gnu::noinline]] void set_box_pixels(short mode, int x0, int y0, int x1, int y1) {
   if (mode == kFigureFill) {
     int left = std::max(x0, 0);
     int right = std::min(x1, vga::kWidth - 1);
@@ -59,14 +55,32 @@ void draw_box(short mode, int x0, int y0, int x1, int y1) {
     vga::draw_styled_line(x0, y0, x0, y1);
     vga::draw_styled_line(x1, y0, x1, y1);
   }
+}
+
+// Corners in any order, both included; off-screen parts are skipped. The
+// drawing itself is out of line: nearly every box of a long job is the one
+// before it again.
+void draw_box(short mode, int x0, int y0, int x1, int y1) {
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  const vga::FigureKey key{kBoxFigure, mode, x0, y0, x1, y1, state.colour, state.line_style};
+  if (vga::repeats_last_figure(key)) return;
+  set_box_pixels(mode, x0, y0, x1, y1);
   vga::frame_changed();
   vga::remember_figure(key);
 }
 
+// Within reach a pixel is what snap gives, as a whole number.
+double pen_from_window(double v, vga::Axis axis) {
+  const int pixel = vga::pixel_along(v, axis, vga::CellSlot::kPen);
+  if (pixel != vga::kNoPixel) return pixel;
+  return vga::snap(axis == vga::Axis::kX ? vga::window_to_pixel_x(v) : vga::window_to_pixel_y(v));
+}
+
 void set_pen_from_window(double x, double y) {
   if (state.window.valid) {
-    state.pen_x = vga::snap(vga::window_to_pixel_x(x));
-    state.pen_y = vga::snap(vga::window_to_pixel_y(y));
+    state.pen_x = pen_from_window(x, vga::Axis::kX);
+    state.pen_y = pen_from_window(y, vga::Axis::kY);
   } else {
     state.pen_x = std::numeric_limits<double>::quiet_NaN();
     state.pen_y = std::numeric_limits<double>::quiet_NaN();
@@ -107,7 +121,10 @@ void gfx_rectangle(short mode, short x1, short y1, short x2, short y2) { draw_bo
 
 void gfx_rectangle_w(short mode, double x1, double y1, double x2, double y2) {
   int px1, py1, px2, py2;
-  if (!vga::map_point(x1, y1, &px1, &py1) || !vga::map_point(x2, y2, &px2, &py2)) return;
+  if (!vga::map_point(x1, y1, &px1, &py1, vga::CellSlot::kFirstCorner) ||
+      !vga::map_point(x2, y2, &px2, &py2, vga::CellSlot::kSecondCorner)) {
+    return;
+  }
   draw_box(mode, px1, py1, px2, py2);
 }
 
@@ -115,5 +132,5 @@ void gfx_set_pixel(short x, short y) { set_one_pixel(x, y); }
 
 void gfx_set_pixel_w(double x, double y) {
   int px, py;
-  if (vga::map_point(x, y, &px, &py)) set_one_pixel(px, py);
+  if (vga::map_point(x, y, &px, &py, vga::CellSlot::kPoint)) set_one_pixel(px, py);
 }

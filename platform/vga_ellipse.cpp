@@ -155,13 +155,19 @@ void gfx_ellipse(short mode, short x1, short y1, short x2, short y2) { draw_elli
 
 void gfx_ellipse_w(short mode, double x1, double y1, double x2, double y2) {
   int px1, py1, px2, py2;
-  if (!vga::map_point(x1, y1, &px1, &py1) || !vga::map_point(x2, y2, &px2, &py2)) return;
+  if (!vga::map_point(x1, y1, &px1, &py1, vga::CellSlot::kFirstCorner) ||
+      !vga::map_point(x2, y2, &px2, &py2, vga::CellSlot::kSecondCorner)) {
+    return;
+  }
   draw_ellipse(mode, px1, py1, px2, py2);
 }
 
 void gfx_arc_w(double x1, double y1, double x2, double y2, double xs, double ys, double xe, double ye) {
   int px1, py1, px2, py2;
-  if (!vga::map_point(x1, y1, &px1, &py1) || !vga::map_point(x2, y2, &px2, &py2)) return;
+  if (!vga::map_point(x1, y1, &px1, &py1, vga::CellSlot::kFirstCorner) ||
+      !vga::map_point(x2, y2, &px2, &py2, vga::CellSlot::kSecondCorner)) {
+    return;
+  }
   double sx = vga::window_to_pixel_x(xs);
   double sy = vga::window_to_pixel_y(ys);
   double ex = vga::window_to_pixel_x(xe);

@@ -69,5 +69,5 @@ void gfx_flood_fill(short x, short y, short boundary) { flood(x, y, boundary); }
 
 void gfx_flood_fill_w(double x, double y, short boundary) {
   int px, py;
-  if (vga::map_point(x, y, &px, &py)) flood(px, py, boundary);
+  if (vga::map_point(x, y, &px, &py, vga::CellSlot::kPoint)) flood(px, py, boundary);
 }

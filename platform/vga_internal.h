@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -55,15 +56,55 @@ struct Window {
 };
 
 // What decides the pixels of a rectangle or an ellipse: its kind and mode,
-// its box in pixels, the drawing colour and the line style.
+// the drawing colour and the line style, and its box in pixels; packed in
+// three words, since every figure of a long job is compared with the last.
 struct FigureKey {
-  int kind = 0;  // 0: no figure
-  short mode = 0;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  uint8_t colour = 0;
-  unsigned short line_style = 0;
-  bool operator==(const FigureKey&) const = default;
+  uint64_t look = 0;  // kind 0: no figure
+  uint64_t first_corner = 0;
+  uint64_t second_corner = 0;
+
+  FigureKey() = default;
+  FigureKey(int kind, short mode, int x0, int y0, int x1, int y1, uint8_t colour, unsigned short line_style)
+      : look(static_cast<uint64_t>(static_cast<uint8_t>(kind)) |
+             static_cast<uint64_t>(static_cast<uint16_t>(mode)) << 8 | static_cast<uint64_t>(colour) << 24 |
+             static_cast<uint64_t>(line_style) << 32),
+        first_corner(corner(x0, y0)),
+        second_corner(corner(x1, y1)) {}
+
+  static uint64_t corner(int x, int y) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(x)) | static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32;
+  }
+
+  bool operator==(const FigureKey& other) const {
+    return ((look ^ other.look) | (first_corner ^ other.first_corner) | (second_corner ^ other.second_corner)) == 0;
+  }
 };
+
+// Window coordinates known to map to one pixel along one axis. A bounded
+// cell holds every window coordinate that maps to its pixel, from the least
+// to the greatest (found by the mapping itself, vga_cells.cpp); an unbounded
+// one holds the one coordinate seen, until the pixel is met again and its
+// bounds are worth finding. Empty when least > greatest.
+struct PixelCell {
+  double least = 1;
+  double greatest = 0;
+  int pixel = 0;
+  bool bounded = false;
+};
+
+// Each kind of coordinate keeps a cell of its own, so that a long job's
+// coordinates, each moving by a hair from one call to the next (the tool's
+// corners at every pass, the pen along the outline), find their pixel in
+// the cell they left it in.
+enum class CellSlot { kFirstCorner, kSecondCorner, kPen, kPoint, kCount };
+
+struct WindowCells {
+  static constexpr int kSlots = static_cast<int>(CellSlot::kCount);
+  PixelCell x[kSlots];
+  PixelCell y[kSlots];
+};
+
+enum class Axis { kX, kY };
 
 struct State {
   uint8_t pixels[kWidth * kHeight] = {};
@@ -81,6 +122,8 @@ struct State {
   uint64_t changes = 0;   // one for every change of pixels or palette
   FigureKey last_figure;  // the last rectangle or ellipse drawn
   uint64_t changes_at_last_figure = 0;
+  WindowCells cells;      // of the window in force
+  bool shortcuts = true;  // vga_use_shortcuts
 };
 
 extern State state;
@@ -102,7 +145,7 @@ inline void frame_changed() {
 // figure thousands of times in a row. The host still hears of the drawing,
 // so that a long run stays responsive.
 inline bool repeats_last_figure(const FigureKey& key) {
-  if (!(key == state.last_figure && state.changes == state.changes_at_last_figure)) return false;
+  if (!(state.shortcuts && key == state.last_figure && state.changes == state.changes_at_last_figure)) return false;
   host().frame_changed(state.pixels, state.palette.data());
   return true;
 }
@@ -148,6 +191,37 @@ inline double snap(double v) {
 inline double window_to_pixel_x(double x) { return (x - state.window.x_left) * (kWidth - 1) / state.window.x_span; }
 inline double window_to_pixel_y(double y) { return (y - state.window.y_top) * (kHeight - 1) / state.window.y_span; }
 
+// The pixel of a window coordinate along one axis when the mapping puts it
+// well inside the box limit, where a plain conversion rounds it (what snap
+// and clamp_to_int give there); kNoPixel elsewhere and for NaN.
+constexpr int kNoPixel = INT32_MIN;
+
+inline int pixel_within_reach(double v, Axis axis) {
+  const double w = (axis == Axis::kX ? window_to_pixel_x(v) : window_to_pixel_y(v)) + 0.5;
+  if (!(w > -kBoxLimit && w < kBoxLimit)) return kNoPixel;
+  const int i = static_cast<int>(w);
+  return i > w ? i - 1 : i;
+}
+
+// The pixel of v, which its cell does not hold, mapped; and what the cell
+// learns of it (vga_cells.cpp).
+int map_past_cell(PixelCell& cell, Axis axis, double v);
+
+// Forgets every cell: the window changed.
+inline void forget_cells() { state.cells = WindowCells{}; }
+
+// The pixel of v along one axis when it lies within reach, else kNoPixel.
+// A cell's pixel is the one the mapping gives: the mapping is monotonic (a
+// subtraction, a product and a quotient, each rounded, then the rounding
+// to a pixel), so every value between two that map to one pixel maps to it
+// too. A coordinate outside its cell is mapped, and its pixel met again
+// gets its bounds; a new one starts the cell afresh.
+[[gnu::always_inline]] inline int pixel_along(double v, Axis axis, CellSlot slot) {
+  PixelCell& cell = (axis == Axis::kX ? state.cells.x : state.cells.y)[static_cast<int>(slot)];
+  if (v >= cell.least && v <= cell.greatest) return cell.pixel;
+  return map_past_cell(cell, axis, v);
+}
+
 // A snapped pixel coordinate clamped to +-limit, as an int. NaN must have
 // been ruled out before.
 inline int clamp_to_int(double v, int limit) {
@@ -156,27 +230,19 @@ inline int clamp_to_int(double v, int limit) {
   return static_cast<int>(v);
 }
 
-// A window point as a pixel, clamped to the box limit. False when the window
-// is degenerate or the point is not a number.
-inline bool map_point(double x, double y, int* px, int* py) {
+// A window point far from the screen as a pixel, clamped to the box limit.
+bool map_far_point(double x, double y, int* px, int* py);
+
+// A window point as a pixel, clamped to the box limit, the slot saying
+// which cells it takes its pixel from. False when the window is degenerate
+// or the point is not a number.
+[[gnu::always_inline]] inline bool map_point(double x, double y, int* px, int* py, CellSlot slot) {
   if (!state.window.valid) return false;
-  // The usual case, both well inside the box limit: round to the nearest
-  // pixel by a plain conversion, which is what snap and clamp_to_int give
-  // there.
-  const double wx = window_to_pixel_x(x) + 0.5;
-  const double wy = window_to_pixel_y(y) + 0.5;
-  if (wx > -kBoxLimit && wx < kBoxLimit && wy > -kBoxLimit && wy < kBoxLimit) {
-    const int ix = static_cast<int>(wx);
-    const int iy = static_cast<int>(wy);
-    *px = ix > wx ? ix - 1 : ix;
-    *py = iy > wy ? iy - 1 : iy;
-    return true;
-  }
-  double sx = snap(window_to_pixel_x(x));
-  double sy = snap(window_to_pixel_y(y));
-  if (std::isnan(sx) || std::isnan(sy)) return false;
-  *px = clamp_to_int(sx, kBoxLimit);
-  *py = clamp_to_int(sy, kBoxLimit);
+  const int ix = pixel_along(x, Axis::kX, slot);
+  const int iy = pixel_along(y, Axis::kY, slot);
+  if (ix == kNoPixel || iy == kNoPixel) return map_far_point(x, y, px, py);
+  *px = ix;
+  *py = iy;
   return true;
 }
 

@@ -116,6 +116,7 @@ short gfx_set_window(short invert, double x1, double y1, double x2, double y2) {
   w.x_span = x_span;
   w.y_span = y_span;
   w.valid = usable;
+  vga::forget_cells();
   return usable ? 1 : 0;
 }
 
@@ -133,7 +134,7 @@ WindowPoint gfx_pixel_to_window(short x, short y) {
 
 bool gfx_window_to_pixel(double x, double y, short* px, short* py) {
   int ix, iy;
-  if (!vga::map_point(x, y, &ix, &iy)) return false;
+  if (!vga::map_point(x, y, &ix, &iy, vga::CellSlot::kPoint)) return false;
   *px = static_cast<short>(std::clamp(ix, -vga::kImageLimit, vga::kImageLimit));
   *py = static_cast<short>(std::clamp(iy, -vga::kImageLimit, vga::kImageLimit));
   return true;
@@ -149,5 +150,11 @@ void vga_reset() {
   std::memset(state.pixels, 0, sizeof state.pixels);
   state.palette = vga::kDefaultPalette;
   state.window = vga::Window{};
+  vga::forget_cells();
   ++state.changes;  // the cleared screen is a change like any other
+}
+
+void vga_use_shortcuts(bool on) {
+  state.shortcuts = on;
+  vga::forget_cells();
 }

@@ -34,3 +34,7 @@ void trace_ogive_outline(const SceneSink& sink);
 // The scene and the outline on the screen.
 void draw_scene();
 void draw_ogive_outline();
+
+// For tests: false draws the outline step by step, every segment, instead of
+// only the steps where a pixel changes (the same picture; true by default).
+void use_outline_shortcut(bool on);

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,6 +119,9 @@ TEST_F(SignalTest, DuringALongDrawingEachEndsTheRunAtItsFirstWaitOrAtOnceWhenRep
       for (int requests = 1; requests <= 2; ++requests) {
         SCOPED_TRACE(std::string(t.name) + ", " + s.name + " sent " + std::to_string(requests) + " times");
         write_file("OGIVE.DAT", long_job());
+        // The report a run ended by two requests left behind would be taken
+        // for this run's progress before this run has emptied it.
+        std::remove("OGIVE.OUT");
         PtyProgram run(dir.path(), kOgive, t.env, PtySize{120, 40});
         answer_as_text_terminal(run);
         const termios before = run.settings();

@@ -2,6 +2,7 @@
 // special values and the bounds of the buffer.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -284,6 +285,187 @@ TEST(CrtFormat, FixedAndIntegerFieldsAgreeWithTheFormat) {
       EXPECT_EQ(crt_format_int(got, sizeof got, v, width), std::strlen(expected));
       EXPECT_STREQ(got, expected) << v << " in " << width;
     }
+  }
+}
+
+// "%*.*f" by the rule as it is written, apart from the formatter's code:
+// the value to 16 significant digits (to_chars is exact), those digits to
+// the decimals with halves away from zero, no sign on a zero of either
+// sign but on a negative value that rounds to zero, words for the rest.
+std::string fixed_by_the_rule(double value, int width, int precision) {
+  std::string body;
+  if (std::isnan(value)) {
+    body = "nan";
+  } else if (std::isinf(value)) {
+    body = value < 0 ? "-inf" : "inf";
+  } else {
+    char text[64];
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 15);
+    const std::string digits = std::string(1, text[0]) + std::string(text + 2, text + 17);
+    const int exponent = std::stoi(std::string(text + 18, end.ptr));  // after the 'e'
+    const int keep = exponent + 1 + precision;                        // digits down to the last decimal
+    std::string kept;
+    bool up = false;
+    if (keep >= 16) {
+      kept = digits + std::string(static_cast<size_t>(keep - 16), '0');
+    } else if (keep >= 0) {
+      kept = digits.substr(0, static_cast<size_t>(keep));
+      up = digits[static_cast<size_t>(keep)] >= '5';
+    }
+    int i = static_cast<int>(kept.size()) - 1;
+    for (; up && i >= 0 && kept[static_cast<size_t>(i)] == '9'; --i) kept[static_cast<size_t>(i)] = '0';
+    if (up && i >= 0) ++kept[static_cast<size_t>(i)];
+    if (up && i < 0) kept.insert(kept.begin(), '1');
+    while (kept.size() < static_cast<size_t>(precision) + 1) kept.insert(kept.begin(), '0');
+    const size_t point = kept.size() - static_cast<size_t>(precision);
+    body = (value < 0 ? "-" : "") + kept.substr(0, point) + (precision > 0 ? "." + kept.substr(point) : "");
+  }
+  if (body.size() < static_cast<size_t>(width)) body.insert(0, static_cast<size_t>(width) - body.size(), ' ');
+  return body;
+}
+
+// Values a fixed-point field meets: random bit patterns (huge, tiny,
+// subnormal, infinite, not a number), single-precision values as the
+// report's are, and values within a few units in the last place of a half
+// or a whole of the last decimal, of either sign.
+std::vector<double> fixed_point_trials(int count, uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::vector<double> values;
+  const double scales[] = {1, 10, 100, 1000, 10000};
+  for (int k = 0; k < count; ++k) {
+    const uint64_t r = random();
+    double v = 0;
+    switch (k % 5) {
+      case 0:
+        std::memcpy(&v, &r, sizeof v);
+        break;
+      case 1: {
+        const auto bits = static_cast<uint32_t>(r);
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        v = f;
+        break;
+      }
+      case 2:
+        v = static_cast<float>(static_cast<double>(r % 200000000) * 1e-7);  // 0 to 20, as floats
+        break;
+      default: {
+        // A half or a whole of a decimal place, moved by up to 40 units in
+        // the last place; to 1000 with three decimals, elsewhere wider.
+        const double scale = scales[random() % 5];
+        const double limit = k % 5 == 3 ? 1e6 : 1e12;
+        const double mark = (static_cast<double>(r % static_cast<uint64_t>(limit)) + (random() % 2) * 0.5) / scale;
+        v = mark;
+        for (int step = static_cast<int>(random() % 81) - 40; step != 0; step += step > 0 ? -1 : 1) {
+          v = std::nextafter(v, step > 0 ? INFINITY : -INFINITY);
+        }
+        break;
+      }
+    }
+    values.push_back(random() % 2 ? -v : v);
+  }
+  return values;
+}
+
+TEST(CrtFormat, FixedPointFollowsTheRule) {
+  std::vector<double> values = fixed_point_trials(1000000, 20270101);
+  for (double v : {0.0, -0.0, 0.0005, -0.0005, 0.0004999999999999999, 1.0005, 9.9995, 9.9994999999999994, 999999.9995,
+                   0.00049999999999999995, 5e-324, -5e-324, 1e308, kInf, -kInf, kNaN}) {
+    values.push_back(v);
+  }
+  char formatted[512];
+  char field[512];
+  int mismatches = 0;
+  for (const double v : values) {
+    for (const int precision : {3, 0, 4}) {
+      const std::string expected = fixed_by_the_rule(v, 5, precision);
+      crt_snprintf(formatted, sizeof formatted, "%5.*f", precision, v);
+      const size_t n = crt_format_fixed(field, sizeof field, v, 5, precision);
+      if ((expected != formatted || expected != field || n != expected.size()) && ++mismatches <= 5) {
+        ADD_FAILURE() << "%5." << precision << "f of " << v << ": the rule " << expected << ", the format " << formatted
+                      << ", the field " << field;
+      }
+    }
+  }
+}
+
+// A column's remembered text is the text the field would have for every
+// value: through slow and fast walks across the halves of the last decimal
+// (a unit in the last place at a time around each), round zero and its
+// signs, jumps, and values that are never remembered.
+TEST(CrtFormat, ColumnMemoryGivesEveryValueItsOwnText) {
+  std::vector<double> walk;
+  for (const double mark : {0.0005, 0.0015, 9.9995, 0.3125, 123.4565, 999999.9995, 0.0}) {
+    for (const double sign : {1.0, -1.0}) {
+      double v = sign * mark;
+      for (int k = 0; k < 300; ++k) v = std::nextafter(v, -sign * INFINITY);
+      for (int k = 0; k < 600; ++k) {
+        walk.push_back(v);
+        v = std::nextafter(v, sign * INFINITY);
+      }
+    }
+  }
+  for (double v = -0.02; v < 0.02; v += 1e-6) walk.push_back(v);
+  for (double v = 2.5; v > -0.01; v -= 0.000173) walk.push_back(static_cast<float>(v));
+  for (double v : {0.0, -0.0, -0.0, 1e-300, -1e-300, 0.0, kNaN, 0.1, kInf, 0.1, -kInf, 1e300, 0.1, 1e6, 0.1}) {
+    walk.push_back(v);
+  }
+  const std::vector<double> random = fixed_point_trials(100000, 20270102);
+  walk.insert(walk.end(), random.begin(), random.end());
+
+  const struct { int width, precision; } layouts[] = {{5, 3}, {0, 3}, {9, 0}, {5, 4}};
+  for (const auto [width, precision] : layouts) {
+    CrtFieldMemory memory;
+    char got[512];
+    int mismatches = 0;
+    for (const double v : walk) {
+      const std::string expected = fixed_by_the_rule(v, width, precision);
+      const size_t n = crt_format_fixed_column(got, sizeof got, v, width, precision, memory);
+      if ((std::string(got, n) != expected) && ++mismatches <= 5) {
+        ADD_FAILURE() << "%" << width << "." << precision << "f of " << v << ": " << std::string(got, n) << ", not "
+                      << expected;
+      }
+    }
+  }
+  // A memory of one layout is no memory for another.
+  CrtFieldMemory memory;
+  char got[512];
+  crt_format_fixed_column(got, sizeof got, 0.25, 5, 3, memory);
+  EXPECT_EQ(std::string(got, crt_format_fixed_column(got, sizeof got, 0.25, 8, 3, memory)), "   0.250");
+  EXPECT_EQ(std::string(got, crt_format_fixed_column(got, sizeof got, 0.25, 8, 1, memory)), "     0.3");
+  // Cut at a small buffer as the field writer cuts.
+  EXPECT_EQ(crt_format_fixed_column(got, 4, 0.25, 8, 1, memory), 3u);
+  EXPECT_STREQ(got, "   ");
+  EXPECT_EQ(std::string(got, crt_format_fixed_column(got, sizeof got, 0.25, 8, 1, memory)), "     0.3");
+}
+
+// A counting column's remembered text is the field of every number: up
+// and down through the signs, the tens, the thousands and the ends of the
+// pass number's range, and in jumps.
+TEST(CrtFormat, IntegerColumnMemoryGivesEveryNumberItsOwnText) {
+  std::vector<long> numbers;
+  for (long v = -1100; v <= 1100; ++v) numbers.push_back(v);
+  for (long v = 1100; v >= -1100; v -= 3) numbers.push_back(v);
+  for (int16_t v = 32700, k = 0; k < 200; ++k, v = static_cast<int16_t>(v + 1)) numbers.push_back(v);
+  for (long v : {LONG_MIN, LONG_MIN + 1, LONG_MAX, LONG_MAX - 1, 0L, -0L, 99999L, 100000L, 100001L, -99999L}) {
+    numbers.push_back(v);
+  }
+  std::mt19937_64 random(20270104);
+  for (int k = 0; k < 20000; ++k) numbers.push_back(static_cast<long>(random() % 200001) - 100000);
+  for (const int width : {4, 0, 9}) {
+    CrtIntFieldMemory memory;
+    char expected[64];
+    char got[64];
+    for (const long v : numbers) {
+      const size_t n = crt_format_int(expected, sizeof expected, v, width);
+      ASSERT_EQ(crt_format_int_column(got, sizeof got, v, width, memory), n) << v;
+      ASSERT_EQ(std::string(got, n), std::string(expected, n)) << v << " in " << width;
+    }
+    // Cut at a small buffer, and not remembered so.
+    EXPECT_EQ(crt_format_int_column(got, 3, 123456, width, memory), 2u);
+    EXPECT_EQ(crt_format_int_column(got, sizeof got, 123457, width, memory), std::max<size_t>(6, width));
+    EXPECT_EQ(std::string(got).substr(std::string(got).size() - 6), "123457");
   }
 }
 

@@ -146,6 +146,35 @@ TEST_F(CrtStream, OutputWaitsInA512ByteBlock) {
   EXPECT_EQ(read_bytes("out.txt"), std::string(510, 'a') + "\r\n" + std::string(511, 'b'));
 }
 
+// A line of known length goes out as crt_fputs puts the text and a "\n":
+// the same bytes, and a block written exactly when it fills, whether the
+// line ends short of the block's end, its CR LF fills it, straddles it or
+// lands in the next block, or the line is longer than a block.
+TEST_F(CrtStream, LinesOfKnownLengthEndInCrLf) {
+  const struct {
+    size_t before, length;
+    off_t on_disk;  // once the line is written
+  } cases[] = {{499, 10, 0}, {500, 10, 512}, {501, 10, 512}, {502, 10, 512}, {0, 0, 0}, {100, 1500, 1536}};
+  for (const auto& c : cases) {
+    TextStream* s = crt_fopen(path("out.txt").c_str(), "wt");
+    ASSERT_NE(s, nullptr);
+    const std::string before(c.before, 'b');
+    const std::string line(c.length, 'l');
+    crt_fputs(before.c_str(), s);
+    EXPECT_EQ(crt_fput_line(line.data(), line.size(), s), static_cast<int>(c.length + 1));
+    EXPECT_EQ(size_on_disk("out.txt"), c.on_disk) << c.before << " + " << c.length;
+    EXPECT_EQ(crt_fclose(s), 0);
+    EXPECT_EQ(read_bytes("out.txt"), before + line + "\r\n");
+  }
+
+  TextStream* full = crt_fopen("/dev/full", "wt");
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(crt_fput_line("0123456789", 10, full), 11);
+  EXPECT_EQ(crt_fput_line(std::string(600, 'x').c_str(), 600, full), -1);
+  EXPECT_EQ(crt_fput_line("x", 1, full), -1);
+  EXPECT_EQ(crt_fclose(full), -1);
+}
+
 TEST_F(CrtStream, LongFormattedOutputIsWrittenWhole) {
   std::string text(5000, 'q');
   TextStream* s = crt_fopen(path("out.txt").c_str(), "wt");
@@ -205,10 +234,26 @@ TEST_F(CrtStream, ClosedOrWrongWayStreamsAreRefused) {
   TextStream* in = crt_fopen(path("in.txt").c_str(), "rt");
   ASSERT_NE(in, nullptr);
   EXPECT_EQ(crt_fprintf(in, "x"), -1);
+  EXPECT_EQ(crt_fput_line("x", 1, in), -1);
   EXPECT_EQ(crt_fclose(in), 0);
   EXPECT_EQ(crt_fclose(in), -1);
+  EXPECT_EQ(crt_fput_line("x", 1, in), -1);
   char buf[8];
   EXPECT_EQ(crt_fgets(buf, sizeof buf, in), nullptr);
+
+  // Only the streams the crt handed out are streams: not an address inside
+  // one, nor anything else.
+  TextStream* out = crt_fopen(path("out.txt").c_str(), "wt");
+  ASSERT_NE(out, nullptr);
+  char elsewhere[64] = {};
+  for (TextStream* bogus : {reinterpret_cast<TextStream*>(reinterpret_cast<char*>(out) + 8),
+                            reinterpret_cast<TextStream*>(elsewhere), static_cast<TextStream*>(nullptr)}) {
+    EXPECT_EQ(crt_fput_line("x", 1, bogus), -1);
+    EXPECT_EQ(crt_fputs("x", bogus), -1);
+    EXPECT_EQ(crt_fclose(bogus), -1);
+  }
+  EXPECT_EQ(crt_fclose(out), 0);
+  EXPECT_EQ(read_bytes("out.txt"), "");
 }
 
 TEST(CrtPrintf, StandardOutputIsATextModeConsole) {

@@ -69,6 +69,15 @@ TEST(OgiveOutline, MatchesTheSegmentsDrawnOneByOne) {
       {"step up at the base, 511 steps", 4.0f, 0.001f, 0.75f, 0.5115f},
       {"step up at the base, 512 steps", 4.0f, 0.001f, 0.75f, 0.5125f},
       {"step up at the base, 513 steps", 4.0f, 0.001f, 0.75f, 0.5135f},
+      // Steps far finer than a pixel: hundreds of thousands of them fall
+      // on pixels the steps before have drawn.
+      {"fine steps", 1.0f, 1e-5f, 0.75f, 1.0f},
+      {"fine steps, stock thinner than the ogive", 0.5f, 3e-6f, 0.75f, 1.0f},
+      {"fine steps, stock and ogive alike", 0.75f, 1e-5f, 0.75f, 1.0f},
+      {"fine steps, y downward", -1.0f, 1e-5f, 0.75f, 1.0f},
+      {"fine steps, a slender ogive", 1.0f, 1e-5f, 0.2f, 3.0f},
+      {"fine steps, caliber 0.5", 1.0f, 1e-5f, 0.75f, 0.375f},
+      {"an ogive far wider than the stock: the outline leaves the screen", 0.001f, 1e-5f, 0.75f, 0.05f},
   };
   for (const Outline& c : cases) {
     set_job_params(c.ds, 1, 0.1f, c.dxd, c.ogdiam, c.oglength);
@@ -76,8 +85,11 @@ TEST(OgiveOutline, MatchesTheSegmentsDrawnOneByOne) {
     gfx_clear_screen(0);
     draw_ogive_outline();
     const std::vector<uint8_t> drawn = screen();
+    // The rule without any shortcut of the graphics library either.
     gfx_clear_screen(0);
+    vga_use_shortcuts(false);
     model_outline();
+    vga_use_shortcuts(true);
     EXPECT_TRUE(screen() == drawn) << c.what;
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 15) == 0, c.dxd > 10) << c.what;
   }
