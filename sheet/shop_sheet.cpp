@@ -22,6 +22,7 @@
 #include "sheet/sheet_file.h"
 #include "sheet/sheet_fonts.h"
 #include "sheet/sheet_layout.h"
+#include "sheet/sheet_libraries.h"
 #include "sheet/sheet_page.h"
 #include "sheet/sheet_text.h"
 #include "sheet/template_pages.h"
@@ -74,12 +75,15 @@ int write_shop_sheet(const std::string& unit) {
   // Ctrl-C, a hang-up or a termination request (noted by the exit guard,
   // which main installed) stop the sheet between two pages: the temporary
   // file is removed and an older sheet stays.
+  // Without its libraries no sheet can be made, whatever the job: they are
+  // loaded before anything is read or written.
+  std::string error;
+  if (!load_sheet_libraries(&error)) return sheet_failure(error);
   std::string title;
   if (const int status = read_checked_job(take_title, &title); status != 0) return status;
   frame_view();
   const int64_t passes = count_passes(job_params.dxd, job_params.oglength);
 
-  std::string error;
   Paper paper;
   if (!system_paper(&paper, &error)) return sheet_failure(error);
   const SheetLayout layout = sheet_layout(paper.width, paper.height);

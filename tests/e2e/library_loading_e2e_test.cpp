@@ -1,14 +1,18 @@
 // Which libraries a run loads: the window's (SDL2, Xlib and what they pull
 // in) and the terminal pictures' (libchafa, GLib, libsixel) only when a run
-// shows a window or draws a terminal picture, as the dynamic loader itself
-// lists them (LD_DEBUG=libs). A library that cannot be loaded is said, and
-// the run goes on without what it gives.
+// shows a window or draws a terminal picture, the shop sheet's (cairo and
+// what it pulls in, FreeType, libpaper) only for --sheet, as the dynamic
+// loader itself lists them (LD_DEBUG=libs). A library that cannot be loaded
+// is said, and the run goes on without what it gives; a sheet without its
+// libraries is not made.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 #include <png.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,9 @@ constexpr size_t npos = std::string::npos;
 // write the report or keep the picture in memory.
 const char* const kDisplayAndPictureLibraries[] = {"libSDL2",   "libX11",   "libxcb",  "libwayland", "libpulse",
                                                    "libasound", "libchafa", "libglib", "libsixel"};
+// What the shop sheet loads: cairo and the libraries it pulls in, FreeType,
+// libpaper.
+const char* const kSheetLibraries[] = {"libcairo", "libfreetype", "libpaper", "libfontconfig", "libpixman"};
 
 TEST(LibraryLoading, RunsThatShowNothingLoadNoDisplayOrPictureLibrary) {
   ScratchDir dir;
@@ -47,8 +54,24 @@ TEST(LibraryLoading, RunsThatShowNothingLoadNoDisplayOrPictureLibrary) {
     ASSERT_NE(run.err.find("calling init: "), npos) << run.err;
     EXPECT_NE(run.err.find("libpng16.so"), npos);
     for (const char* library : kDisplayAndPictureLibraries) EXPECT_EQ(run.err.find(library), npos) << library;
+    for (const char* library : kSheetLibraries) EXPECT_EQ(run.err.find(library), npos) << library;
   }
   EXPECT_TRUE(file_exists("shot.png"));
+}
+
+// The sheet does load its libraries (so the names above are the loader's),
+// and not the window's or the pictures' own (cairo itself pulls in Xlib and
+// xcb).
+TEST(LibraryLoading, TheSheetLoadsItsLibrariesAndNoWindowOrPictureLibrary) {
+  ScratchDir dir;
+  write_file("OGIVE.DAT", kExampleJob);
+  const ProgramRun run = run_built_program(dir.path(), "ogive", "--sheet", "export LD_DEBUG=libs; ");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(file_exists("OGIVE.PDF"));
+  for (const char* library : kSheetLibraries) EXPECT_NE(run.err.find(library), npos) << library;
+  for (const char* library : {"libSDL2", "libchafa", "libglib", "libsixel"}) {
+    EXPECT_EQ(run.err.find(library), npos) << library;
+  }
 }
 
 // A folder named first in LD_LIBRARY_PATH holding a library's file that
@@ -120,6 +143,49 @@ TEST_F(MissingLibraryTest, NoSixelLibraryMeansSymbols) {
   const std::string picture = run.output().substr(run.output().find("\x1b[?1049h"));
   EXPECT_EQ(picture.find("\x1bP"), npos);     // no sixel image
   EXPECT_NE(picture.find("\xe2\xa0"), npos);  // braille symbols
+}
+
+// A sheet without its libraries is not made: which one is missing and why
+// on standard error, the failure as any sheet's, an older sheet kept and
+// nothing else left.
+TEST_F(MissingLibraryTest, NoSheetLibraryMeansNoSheet) {
+  const struct {
+    const char* broken;  // the file in libs/
+    bool empty;          // else another library under its name
+    std::string err;     // how standard error begins
+  } cases[] = {
+      {"libcairo.so.2", true, "ogive: OGIVE.PDF: cannot load libcairo.so.2 (" + dir.path() + "/libs/libcairo.so.2: "},
+      // cairo itself needs FreeType: the loader says which file it met.
+      {"libfreetype.so.6", true,
+       "ogive: OGIVE.PDF: cannot load libcairo.so.2 (" + dir.path() + "/libs/libfreetype.so.6: "},
+      {"libpaper.so.1", false,
+       "ogive: OGIVE.PDF: cannot load libpaper.so.1 (" + dir.path() +
+           "/libs/libpaper.so.1: "
+           "undefined symbol: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.broken);
+    std::filesystem::remove_all("libs");
+    mkdir("libs", 0755);
+    if (c.empty) {
+      break_library(c.broken);
+    } else {
+      replace_library(c.broken);
+    }
+    std::filesystem::remove_all("job");
+    mkdir("job", 0755);
+    write_file("job/OGIVE.DAT", kExampleJob);
+    write_file("job/OGIVE.PDF", "an older sheet\n");
+    const ProgramRun run = run_built_program(dir.path(), "ogive", "--sheet job", "export " + libs() + "; ");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n");
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+    EXPECT_EQ(read_file("job/OGIVE.PDF"), "an older sheet\n");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator("job")) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"OGIVE.DAT", "OGIVE.PDF"}));
+  }
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // lazy_library: a shared library opened at run time, when a host is about to
 // use it, and the calls the host makes found in it by name.
 //
-// The program links none of the display and picture libraries: loading and
-// relocating them (with the sixty-odd libraries they pull in) was most of
-// the time of a run that shows nothing. A run that never opens a window or
-// draws a terminal picture (headless, scripted, --check, --help) never
+// The program links none of the display and picture libraries, nor the
+// shop sheet's (cairo, FreeType, libpaper): loading and relocating them
+// (with the sixty-odd libraries they pull in) was most of the time of a run
+// that shows nothing. A run that never opens a window, draws a terminal
+// picture or makes a sheet (headless, scripted, --check, --help) never
 // loads them.
 //
 // Each library has one file of its own (sdl_calls.cpp, chafa_calls.cpp, ...):
