@@ -28,5 +28,6 @@ int main(int argc, char** argv) {
   host_install(machine.get());
   const int status = run_ogive();
   host_install(nullptr);
-  return status;
+  machine.reset();  // the window closed, the terminal given back
+  return exit_guard_finish(status);
 }

@@ -1,8 +1,9 @@
 // Every signal that asks a run to end (Ctrl-C, a termination request, the
 // terminal closed or the SSH link dropped, Ctrl-\) takes the exit path, in
 // the middle of a long drawing and while the preview waits: the report is
-// complete on disk, the closing message is printed, the status is 0 and the
-// terminal the run came from is exactly as it was. A write blocked on a
+// complete on disk, the closing message is printed, the terminal the run
+// came from is exactly as it was, and then the run ends by that same
+// signal, so that the shell sees 128 + its number. A write blocked on a
 // stalled report gives way to the request, and a second request ends the
 // run at once. The other signals that end a process at once, a crash's
 // among them, still do, with the terminal given back first.
@@ -12,10 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/pty_program.h"
@@ -76,7 +75,7 @@ TEST_F(SignalTest, WhileWaitingEachEndsTheRunThroughTheExitPath) {
     const termios before = run.settings();
     ASSERT_TRUE(run.wait_sleeping(10000));
     run.signal(s.number);
-    EXPECT_EQ(run.wait_exit(10000), 0);
+    EXPECT_EQ(run.wait_exit(10000), 128 + s.number);
     EXPECT_NE(run.output().find(kDataWritten), std::string::npos);
     EXPECT_EQ(read_file("OGIVE.OUT"), *example_report);
     EXPECT_TRUE(same_settings(run.settings(), before));
@@ -131,17 +130,17 @@ TEST_F(SignalTest, DuringALongDrawingEachEndsTheRunAtItsFirstWaitOrAtOnceWhenRep
         run.signal(SIGCONT);
         if (requests == 2) {
           // Two signals sent together would arrive as one.
-          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          ASSERT_TRUE(run.wait_signal_taken(s.number, 10000));
           run.signal(s.number);
         }
         // Still drawing when the signal came: the report had far to go.
         EXPECT_LT(reported_at_request, long_report->size() / 2);
+        // Either way the shell sees the signal.
+        EXPECT_EQ(run.wait_exit(20000), 128 + s.number);
         if (requests == 1) {
-          EXPECT_EQ(run.wait_exit(20000), 0);
           EXPECT_NE(run.output().find(kDataWritten), std::string::npos);
           EXPECT_EQ(read_file("OGIVE.OUT"), *long_report);
         } else {
-          EXPECT_EQ(run.wait_exit(20000), 128 + s.number);
           EXPECT_LT(read_file("OGIVE.OUT").size(), long_report->size() / 2);
         }
         for (const std::string& leave : t.leave) EXPECT_NE(run.output().rfind(leave), std::string::npos);
@@ -178,19 +177,21 @@ TEST_F(SignalTest, OtherDeadlySignalsGiveTheTerminalBackAndStillEndTheRun) {
   }
 }
 
-// The terminal itself goes away: its writes fail, the report does not.
+// The terminal itself goes away: its writes fail, the report does not; the
+// hang-up it sends ends the run as SIGHUP does.
 TEST_F(SignalTest, ATerminalThatGoesAwayLeavesTheReportComplete) {
   write_file("OGIVE.DAT", kExampleJob);
   PtyProgram run(dir.path(), kOgive, kPlainTerminal);
   ASSERT_TRUE(run.wait_sleeping(10000));
   run.hang_up();
-  EXPECT_EQ(run.wait_exit(10000), 0);
+  EXPECT_EQ(run.wait_exit(10000), 128 + SIGHUP);
   EXPECT_EQ(read_file("OGIVE.OUT"), *example_report);
 }
 
 // OGIVE.OUT a FIFO that stalls the run: with a reader that never reads,
 // the writes stop when the pipe is full, in the middle of the drawing;
-// without any reader, the report's creation waits for one.
+// without any reader, the report's creation waits for one. The failure is
+// reported, and the run still ends by the signal.
 TEST_F(SignalTest, AStalledReportGivesWayToEach) {
   const struct {
     const char* name;
@@ -212,7 +213,7 @@ TEST_F(SignalTest, AStalledReportGivesWayToEach) {
       const termios before = run.settings();
       ASSERT_TRUE(run.wait_sleeping(10000));
       run.signal(s.number);
-      EXPECT_EQ(run.wait_exit(20000), 1);
+      EXPECT_EQ(run.wait_exit(20000), 128 + s.number);
       EXPECT_NE(run.output().find(stall.message), std::string::npos);
       EXPECT_TRUE(same_settings(run.settings(), before));
       if (stalled_reader >= 0) close(stalled_reader);

@@ -258,7 +258,8 @@ TEST_F(TerminalHostTest, AResizeRedrawsAllAtTheNewSize) {
 }
 
 // The terminal closed or the link dropped, and a termination request: the
-// exit path, the report complete, the terminal given back.
+// exit path, the report complete, the terminal given back, and then the
+// end by the signal (the closed terminal sends SIGHUP).
 TEST_F(TerminalHostTest, HangUpAndTerminationLeaveTheReportAndTheTerminal) {
   for (const int signal : {SIGHUP, SIGTERM}) {
     SCOPED_TRACE(signal == SIGHUP ? "SIGHUP" : "SIGTERM");
@@ -267,7 +268,7 @@ TEST_F(TerminalHostTest, HangUpAndTerminationLeaveTheReportAndTheTerminal) {
     const termios before = run.settings();
     ASSERT_TRUE(wait_picture(run));
     run.signal(signal);
-    EXPECT_EQ(run.wait_exit(10000), 0);
+    EXPECT_EQ(run.wait_exit(10000), 128 + signal);
     EXPECT_NE(run.output().find("\x1b[?1049l"), npos);
     EXPECT_NE(run.output().find(kDataWritten), npos);
     EXPECT_TRUE(same_settings(run.settings(), before));
@@ -277,7 +278,7 @@ TEST_F(TerminalHostTest, HangUpAndTerminationLeaveTheReportAndTheTerminal) {
   answer_as_text_terminal(gone);
   ASSERT_TRUE(wait_picture(gone));
   gone.hang_up();
-  EXPECT_EQ(gone.wait_exit(10000), 0);
+  EXPECT_EQ(gone.wait_exit(10000), 128 + SIGHUP);
   EXPECT_EQ(read_file("OGIVE.OUT"), report_copies(1));
 }
 
@@ -349,7 +350,7 @@ TEST_F(TerminalHostTest, ALongDrawingGrowsOnScreenAndStaysInterruptible) {
   run.pump(300);
   EXPECT_GE(pictures, 3);
   run.signal(SIGTERM);
-  EXPECT_EQ(run.wait_exit(20000), 0);
+  EXPECT_EQ(run.wait_exit(20000), 128 + SIGTERM);
   EXPECT_NE(run.output().find("\x1b[?1049l"), npos);
   EXPECT_GT(read_file("OGIVE.OUT").size(), 1000000u);
 }

@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
+#include <string>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -58,6 +60,7 @@ class TerminalHost final : public Host {
   void lay_out();
   void present();
   void present_if_due();
+  void fall_back();
   void take_input();
   void handle(const MouseReport& report);
   bool input_ended() const { return input_.ended() || host_interrupted(); }
@@ -137,8 +140,14 @@ TerminalSize TerminalHost::terminal_size() const {
 }
 
 void TerminalHost::lay_out() {
-  picture_ = std::make_unique<TerminalPicture>(
-      lay_out_picture(mode_, terminal_size(), answers_.max_width, answers_.max_height), style_);
+  picture_.reset();
+  try {
+    picture_ = std::make_unique<TerminalPicture>(
+        lay_out_picture(mode_, terminal_size(), answers_.max_width, answers_.max_height), style_);
+  } catch (const std::exception&) {
+    fall_back();
+    return;
+  }
   dirty_ = true;
   dirty_since_ = Clock::now() - kFrameInterval;
 }
@@ -165,7 +174,23 @@ void TerminalHost::present() {
   // After a request to end the run, nothing more: the run is on its way
   // out and the terminal may already be gone.
   if (!picture_ || pixels_ == nullptr || palette_ == nullptr || host_interrupted()) return;
-  write_to_terminal(kStdout, picture_->update(pixels_, palette_));
+  std::string bytes;
+  try {
+    bytes = picture_->update(pixels_, palette_);
+  } catch (const std::exception&) {
+    // Out of memory for this picture (a huge terminal, a tight limit): a
+    // simpler picture, or none; the run and its report go on.
+    fall_back();
+    return;
+  }
+  write_to_terminal(kStdout, bytes);
+}
+
+void TerminalHost::fall_back() {
+  picture_.reset();
+  if (mode_ == PictureMode::kSymbols) return;
+  mode_ = PictureMode::kSymbols;
+  lay_out();  // which falls back no further: symbols are the simplest
 }
 
 void TerminalHost::present_if_due() {
@@ -180,7 +205,13 @@ void TerminalHost::take_input() {
     handle(parse_mouse_report(input_.decoder.reports.front()));
     input_.decoder.reports.pop_front();
   }
-  if (TerminalInput::take_resized() && on_screen_) {
+  const bool continued = input_.take_continued();
+  if (continued && on_screen_) {
+    // Stopped and continued: the shell may have left the alternate screen
+    // and turned the mouse off meanwhile, and drawn over the picture.
+    retake_screen();
+  }
+  if ((TerminalInput::take_resized() || continued) && on_screen_) {
     // Everything again at the new size; the old picture's cells mean
     // nothing any more.
     lay_out();
