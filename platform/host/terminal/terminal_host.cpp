@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <string>
 
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "platform/host/shared/exit_guard.h"
@@ -32,6 +34,27 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(50);
 // A button is held and a key waits that the program will not read before
 // the release: sleep briefly instead of spinning through the polls.
 constexpr int kHeldButtonNapMs = 5;
+
+// The picture libraries end the process when an allocation fails, which
+// would cost the report: before each picture, room for its largest
+// buffers, several times over, is mapped once and given back. Only under
+// a limit on the address space does this ever fail; the pages are never
+// touched.
+bool memory_to_spare(const PictureLayout& layout) {
+  constexpr size_t kCopies = 4;
+  constexpr size_t kRgbaBytes = 4;
+  constexpr size_t kSymbolCellPixels = 8 * 8;  // the library works in cells of 8x8
+  const size_t cells = static_cast<size_t>(layout.cols) * static_cast<size_t>(layout.rows);
+  const size_t pixels = layout.mode == PictureMode::kSymbols
+                            ? cells * kSymbolCellPixels
+                            : static_cast<size_t>(layout.cols) * static_cast<size_t>(layout.cell_width) *
+                                  static_cast<size_t>(layout.rows) * static_cast<size_t>(layout.cell_height);
+  const size_t bytes = pixels * kRgbaBytes * kCopies;
+  void* room = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  munmap(room, bytes);
+  return true;
+}
 
 class TerminalHost final : public Host {
  public:
@@ -176,6 +199,7 @@ void TerminalHost::present() {
   if (!picture_ || pixels_ == nullptr || palette_ == nullptr || host_interrupted()) return;
   std::string bytes;
   try {
+    if (!memory_to_spare(picture_->layout())) throw std::bad_alloc();
     bytes = picture_->update(pixels_, palette_);
   } catch (const std::exception&) {
     // Out of memory for this picture (a huge terminal, a tight limit): a
