@@ -24,8 +24,8 @@ class PtyProgram {
   // display, with `env` (NAME=VALUE each) added to the environment; a NAME
   // alone removes that variable. in_child, when given, runs in the child
   // just before the program starts (a resource limit, say).
-  PtyProgram(const std::string& dir, const std::string& program, const std::vector<std::string>& env,
-             PtySize size = {}, const std::function<void()>& in_child = nullptr);
+  PtyProgram(const std::string& dir, const std::string& program, const std::vector<std::string>& env, PtySize size = {},
+             const std::function<void()>& in_child = nullptr);
   ~PtyProgram();  // a program still running is killed
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;

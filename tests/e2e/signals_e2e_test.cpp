@@ -11,9 +11,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,50 @@ TEST_F(SignalTest, OtherDeadlySignalsGiveTheTerminalBackAndStillEndTheRun) {
       for (const std::string& leave : t.leave) EXPECT_NE(run.output().find(leave, mark), std::string::npos);
       EXPECT_TRUE(same_settings(run.settings(), before));
     }
+  }
+}
+
+// Without any terminal (a job run by a script or a service, headless): a
+// request in the middle of the drawing lets the run write its report and
+// print its closing line, and the run then ends by the signal.
+TEST_F(SignalTest, WithoutATerminalEachEndsTheRunByItsSignalToo) {
+  for (const Signal& s : kEndSignals) {
+    SCOPED_TRACE(s.name);
+    write_file("OGIVE.DAT", long_job());
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setsid();  // no controlling terminal
+      const int null = open("/dev/null", O_RDWR);
+      const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (null < 0 || out < 0 || dup2(null, 0) < 0 || dup2(out, 1) < 0 || dup2(null, 2) < 0) _exit(126);
+      execl(kOgive.c_str(), kOgive.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    int raw = 0;
+    const auto ended = [&] { return waitpid(pid, &raw, WNOHANG) == pid; };
+    const auto within = [](int seconds, const std::function<bool()>& done) {
+      for (int tick = 0; tick < seconds * 100 * PtyProgram::kPatience; ++tick) {
+        if (done()) return true;
+        usleep(10000);
+      }
+      return false;
+    };
+    const bool drawing = within(10, [] { return read_file("OGIVE.OUT").size() > 100000; });
+    kill(pid, SIGSTOP);  // held while the progress is read and the request sent
+    const size_t reported_at_request = read_file("OGIVE.OUT").size();
+    kill(pid, s.number);
+    kill(pid, SIGCONT);
+    const bool in_time = within(20, ended);
+    if (!in_time) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+    }
+    ASSERT_TRUE(drawing && in_time);
+    EXPECT_LT(reported_at_request, long_report->size() / 2);
+    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == s.number) << "status " << raw;
+    EXPECT_EQ(read_file("OGIVE.OUT"), *long_report);
+    EXPECT_EQ(read_file("stdout.txt"), "data written to: OGIVE.OUT\r\n");
   }
 }
 
