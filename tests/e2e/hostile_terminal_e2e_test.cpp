@@ -127,12 +127,13 @@ TEST_F(HostileTerminalTest, UnderATightMemoryLimitTheRunStillEnds) {
   EXPECT_EQ(read_file("OGIVE.OUT"), dos_lines(kExampleReport));
 }
 
-// Stopped from outside (SIGSTOP here: the test's program is in a process
-// group of its own, which a terminal stop would not stop) and continued after the shell made the terminal
+// Stopped from outside and continued after the shell made the terminal
 // cooked and echoing again (as a shell does for its own prompt): the run
 // takes the terminal again, so Esc is a key at once instead of an echoed
 // "^[" that waits for Enter; the terminal host also takes its screen again
-// and draws the whole picture anew.
+// and draws the whole picture anew. The stop is SIGSTOP: the program here
+// leads a session of its own, an orphaned process group, which SIGTSTP
+// does not stop.
 TEST_F(HostileTerminalTest, ContinuedAfterAStopTheRunTakesTheTerminalAgain) {
   const struct {
     const char* name;

@@ -119,6 +119,7 @@ TEST_F(SignalTest, DuringALongDrawingEachEndsTheRunAtItsFirstWaitOrAtOnceWhenRep
       for (int requests = 1; requests <= 2; ++requests) {
         SCOPED_TRACE(std::string(t.name) + ", " + s.name + " sent " + std::to_string(requests) + " times");
         write_file("OGIVE.DAT", long_job());
+        unlink("OGIVE.OUT");  // the last case's report would look like progress
         PtyProgram run(dir.path(), kOgive, t.env, PtySize{120, 40});
         answer_as_text_terminal(run);
         const termios before = run.settings();
@@ -186,6 +187,7 @@ TEST_F(SignalTest, WithoutATerminalEachEndsTheRunByItsSignalToo) {
   for (const Signal& s : kEndSignals) {
     SCOPED_TRACE(s.name);
     write_file("OGIVE.DAT", long_job());
+    unlink("OGIVE.OUT");  // the last case's report would look like progress
     const pid_t pid = fork();
     if (pid == 0) {
       setsid();  // no controlling terminal

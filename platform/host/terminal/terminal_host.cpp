@@ -115,7 +115,9 @@ void TerminalHost::set_mode(int mode) {
 }
 
 void TerminalHost::enter_screen() {
-  if (on_screen_) return;
+  // After an end request nothing more goes to the terminal, so the screen
+  // is not taken either: there would be nothing to give back.
+  if (on_screen_ || host_interrupted()) return;
   if (!asked_) {
     asked_ = true;
     answers_ = ask_terminal(kStdout, input_, kitty_may_answer());
@@ -125,6 +127,7 @@ void TerminalHost::enter_screen() {
     const char* term = std::getenv("TERM");
     // The Linux console's fonts have no braille.
     if (term != nullptr && std::string(term).rfind("linux", 0) == 0) style_.symbols = SymbolSet::kBlocks;
+    if (host_interrupted()) return;  // came while the terminal was asked
   }
   ScreenModes modes;
   // Pixel reports mean something only with the cell's size in pixels.
