@@ -282,6 +282,51 @@ TEST_F(TerminalHostTest, HangUpAndTerminationLeaveTheReportAndTheTerminal) {
   EXPECT_EQ(read_file("OGIVE.OUT"), report_copies(1));
 }
 
+// Every way out of a run on the terminal host gives the modes back (the
+// mouse reports off, the cursor shown, the alternate screen left) and the
+// settings as they were, each with its own status: 0 for the ways out of
+// the program's own, 128 + the signal's number for a signal.
+TEST_F(TerminalHostTest, EveryWayOutGivesTheModesBack) {
+  const PictureLayout layout = symbols_layout();
+  const auto [col, row] = cell_at(layout, 300, 200);
+  const std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
+  const struct {
+    const char* name;
+    std::string keys;  // typed, or
+    int signal;        // sent
+    int status;
+  } ways[] = {
+      {"Esc", "\x1b", 0, 0},
+      {"both buttons", "\x1b[<0;" + at + "M\x1b[<2;" + at + "M\x1b[<2;" + at + "m\x1b[<0;" + at + "m", 0, 0},
+      {"the menu's Exit", click(cell_at(layout, 40, 6)), 0, 0},  // text row 1 of the menu
+      {"SIGTERM", "", SIGTERM, 128 + SIGTERM},
+      {"SIGINT", "", SIGINT, 128 + SIGINT},
+      {"SIGHUP", "", SIGHUP, 128 + SIGHUP},
+      {"SIGQUIT", "", SIGQUIT, 128 + SIGQUIT},
+      {"SIGUSR1", "", SIGUSR1, 128 + SIGUSR1},
+      {"SIGSEGV", "", SIGSEGV, 128 + SIGSEGV},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    PtyProgram run(dir.path(), kOgive, kXterm, kSize);
+    answer_as_text_terminal(run);
+    const termios before = run.settings();
+    ASSERT_TRUE(wait_picture(run));
+    const size_t mark = run.output().size();
+    if (way.signal != 0) {
+      run.signal(way.signal);
+    } else {
+      run.type(way.keys);
+    }
+    EXPECT_EQ(run.wait_exit(10000), way.status);
+    const std::string& all = run.output();
+    for (const char* mode : {"\x1b[?1006l\x1b[?1002l\x1b[?1000l", "\x1b[?25h", "\x1b[?1049l"}) {
+      EXPECT_NE(all.find(mode, mark), npos) << testing::PrintToString(std::string(mode));
+    }
+    EXPECT_TRUE(same_settings(run.settings(), before));
+  }
+}
+
 // A terminal that answers nothing at all still gets the picture, as
 // symbols, soon after the queries have waited their time.
 TEST_F(TerminalHostTest, ATerminalThatAnswersNothingGetsSymbolsSoon) {
