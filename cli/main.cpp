@@ -24,12 +24,13 @@ int main(int argc, char** argv) {
   if (command.message_box) install_failure_notifier(show_error_message_box);
   if (const int status = carry_out_command_line(command); status >= 0) return status;
   exit_guard_install();
-  if (command.action == CommandAction::kSheet) return write_shop_sheet(command.sheet_unit);
+  if (command.action == CommandAction::kSheet) return exit_guard_finish(write_shop_sheet(command.sheet_unit));
   std::unique_ptr<Host> machine = make_desktop_host();
   if (!machine) machine = make_terminal_host();
   if (!machine) machine = make_headless_host();
   host_install(machine.get());
   const int status = run_ogive();
   host_install(nullptr);
-  return status;
+  machine.reset();  // the window closed, the terminal given back
+  return exit_guard_finish(status);
 }

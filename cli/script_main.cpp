@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   host_install(nullptr);
   // A snapshot that could not be written fails the script, once the program
   // has ended through its own exit path; a failure of the program's own
-  // keeps its status.
-  if (status == 0 && machine->snapshot_failed()) return 2;
-  return status;
+  // keeps its status. An end request ends the process by its signal.
+  const int script_status = status == 0 && machine->snapshot_failed() ? 2 : status;
+  machine.reset();
+  return exit_guard_finish(script_status);
 }

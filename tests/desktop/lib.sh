@@ -166,11 +166,12 @@ wait_exit() {
   ogive_pid=""
 }
 
-# The run ended normally: status 0, the same report and the same closing
-# message as the scripted run REFERENCE.
+# The run ended through its exit path: the same report and the same closing
+# message as the scripted run REFERENCE, and status STATUS (0 unless given:
+# a run ended by a signal's request ends by that signal, 128 + its number).
 expect_normal_end() {
-  local reference=$1
-  [ "$ogive_status" = 0 ] || fail "exit status $ogive_status"
+  local reference=$1 status=${2:-0}
+  [ "$ogive_status" = "$status" ] || fail "exit status $ogive_status, not $status"
   cmp -s "$work/desk/OGIVE.OUT" "$work/$reference/OGIVE.OUT" || fail "OGIVE.OUT differs from the scripted run's"
   cmp -s "$work/out" "$work/$reference.out" || fail "standard output differs from the scripted run's"
 }

@@ -111,7 +111,9 @@ test_clicks() {
   expect_normal_end reference
 }
 
-# Each way out ends the run normally, with the report complete.
+# Each way out ends the run through its exit path, with the report
+# complete: status 0, except after SIGTERM, which the shell then sees as
+# the signal's (143).
 test_exit() {
   open_preview 1024x768
   scripted reference
@@ -123,7 +125,9 @@ test_exit() {
     sigterm) kill -TERM "$ogive_pid" ;;
   esac
   wait_exit 20
-  expect_normal_end reference
+  local status=0
+  [ "$1" != sigterm ] || status=$((128 + 15))
+  expect_normal_end reference "$status"
   [ ! -s "$work/err" ] || fail "the program wrote to standard error"
 }
 

@@ -1,8 +1,8 @@
 // A job file that does not end for a reader (a sparse file of 50 GB, the
 // kernel's page map of the process): a request to end the run, the first
 // Ctrl-C among them, stops the reading at once. The run then ends as a tool
-// interrupted in its work does: nothing created, nothing said, not status
-// 0, and the terminal as it was.
+// interrupted in its work does: nothing created, nothing said, ended by
+// the signal, and the terminal as it was.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -53,8 +53,8 @@ TEST(EndlessJobFile, AnEndRequestStopsTheReadingAtOnce) {
       const int status = run.wait_exit(5000);
       const auto waited = std::chrono::steady_clock::now() - asked;
       EXPECT_LT(waited, std::chrono::seconds(10));
-      // The status of a tool that a signal ended, or 1 after its own end.
-      EXPECT_TRUE(status == 128 + s.number || status == 1) << status;
+      // The status of a tool that the signal ended.
+      EXPECT_EQ(status, 128 + s.number);
       EXPECT_EQ(run.output(), "");
       EXPECT_FALSE(file_exists("OGIVE.OUT"));
       EXPECT_TRUE(same_settings(before, run.settings()));

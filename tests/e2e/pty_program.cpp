@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -39,7 +40,7 @@ int elapsed_ms(Clock::time_point since) {
 }  // namespace
 
 PtyProgram::PtyProgram(const std::string& dir, const std::string& program, const std::vector<std::string>& env,
-                       PtySize size) {
+                       PtySize size, const std::function<void()>& in_child) {
   winsize window = window_of(size);
   if (openpty(&master_, &slave_, nullptr, nullptr, &window) != 0) return;
   pid_ = fork();
@@ -59,6 +60,7 @@ PtyProgram::PtyProgram(const std::string& dir, const std::string& program, const
         putenv(const_cast<char*>(setting.c_str()));
       }
     }
+    if (in_child) in_child();
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -81,7 +83,7 @@ termios PtyProgram::settings() const {
 }
 
 bool PtyProgram::read_some(int timeout_ms) {
-  if (master_ < 0) {
+  if (master_ < 0 || stopped_) {
     std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
     return false;
   }
@@ -125,6 +127,15 @@ char PtyProgram::process_state() const {
   std::getline(stat, line);
   const size_t close_paren = line.rfind(')');
   return close_paren == std::string::npos || close_paren + 2 >= line.size() ? '?' : line[close_paren + 2];
+}
+
+bool PtyProgram::blocked_writing() const {
+  // The system call it sleeps in: its number (1, write, on x86-64) and its
+  // first argument, the descriptor (standard output or error, the terminal).
+  std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
+  std::string number, fd;
+  syscall >> number >> fd;
+  return process_state() == 'S' && number == std::to_string(SYS_write) && (fd == "0x1" || fd == "0x2");
 }
 
 bool PtyProgram::wait_signal_taken(int number, int timeout_ms) {

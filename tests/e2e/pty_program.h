@@ -22,9 +22,10 @@ class PtyProgram {
  public:
   // Starts `program` in `dir` on a new pseudo-terminal of `size`, without a
   // display, with `env` (NAME=VALUE each) added to the environment; a NAME
-  // alone removes that variable.
-  PtyProgram(const std::string& dir, const std::string& program, const std::vector<std::string>& env,
-             PtySize size = {});
+  // alone removes that variable. in_child, when given, runs in the child
+  // just before the program starts (a resource limit, say).
+  PtyProgram(const std::string& dir, const std::string& program, const std::vector<std::string>& env, PtySize size = {},
+             const std::function<void()>& in_child = nullptr);
   ~PtyProgram();  // a program still running is killed
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
@@ -42,6 +43,17 @@ class PtyProgram {
 
   // Reads what the program writes for about ms milliseconds.
   void pump(int ms);
+  // A terminal that stops reading (a stuck link): until resumed, the waits
+  // below only wait, and what the program writes stays in the terminal's
+  // buffer until it is full.
+  void stop_reading(bool stopped) { stopped_ = stopped; }
+  // True while the program is blocked in a write to the terminal.
+  bool blocked_writing() const;
+  // True while the program is stopped (SIGSTOP, SIGTSTP).
+  bool stopped() const { return process_state() == 'T'; }
+  // The terminal's own side, as the shell holds it: to set it as a shell
+  // does while the program is stopped.
+  int terminal() const { return slave_; }
   // Every wait below ends as soon as what it waits for happens; its bound is
   // kPatience times timeout_ms, so that a busy machine (a parallel build
   // beside the tests, the sanitizers) fails no test that would pass.
@@ -79,6 +91,7 @@ class PtyProgram {
   int slave_ = -1;
   std::string output_;
   int status_ = -1;
+  bool stopped_ = false;
 };
 
 // Two sets of terminal settings are the same in every field stty shows.

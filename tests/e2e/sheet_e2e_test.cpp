@@ -422,7 +422,8 @@ TEST_F(SheetTest, ASheetThatCannotBeWrittenLeavesTheOlderOne) {
 }
 
 // A request to end while a long sheet is written: the temporary file goes,
-// the older sheet stays, the status says the sheet was not written. A
+// the older sheet stays, and the program then ends by the signal (the shell
+// sees 128 + its number), as a run does. A
 // second request ends the program at once; the temporary file goes all the
 // same.
 TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
@@ -436,9 +437,9 @@ TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
     const char* out;
     const char* err;
   } cases[] = {
-      {"TERM", 1, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n", "ogive: OGIVE.PDF: interrupted\n"},
-      {"INT", 1, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n", "ogive: OGIVE.PDF: interrupted\n"},
-      {"HUP", 1, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n", "ogive: OGIVE.PDF: interrupted\n"},
+      {"TERM", 128 + 15, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n", "ogive: OGIVE.PDF: interrupted\n"},
+      {"INT", 128 + 2, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n", "ogive: OGIVE.PDF: interrupted\n"},
+      {"HUP", 128 + 1, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n", "ogive: OGIVE.PDF: interrupted\n"},
       {"TERM INT", 128 + 2, "", ""},
   };
   for (const auto& c : cases) {

@@ -1,8 +1,9 @@
 // Every signal that asks a run to end (Ctrl-C, a termination request, the
 // terminal closed or the SSH link dropped, Ctrl-\) takes the exit path, in
 // the middle of a long drawing and while the preview waits: the report is
-// complete on disk, the closing message is printed, the status is 0 and the
-// terminal the run came from is exactly as it was. A write blocked on a
+// complete on disk, the closing message is printed, the terminal the run
+// came from is exactly as it was, and then the run ends by that same
+// signal, so that the shell sees 128 + its number. A write blocked on a
 // stalled report gives way to the request, and a second request ends the
 // run at once. The other signals that end a process at once, a crash's
 // among them, still do, with the terminal given back first.
@@ -10,13 +11,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/pty_program.h"
@@ -77,7 +78,7 @@ TEST_F(SignalTest, WhileWaitingEachEndsTheRunThroughTheExitPath) {
     const termios before = run.settings();
     ASSERT_TRUE(run.wait_sleeping(10000));
     run.signal(s.number);
-    EXPECT_EQ(run.wait_exit(10000), 0);
+    EXPECT_EQ(run.wait_exit(10000), 128 + s.number);
     EXPECT_NE(run.output().find(kDataWritten), std::string::npos);
     EXPECT_EQ(read_file("OGIVE.OUT"), *example_report);
     EXPECT_TRUE(same_settings(run.settings(), before));
@@ -135,17 +136,17 @@ TEST_F(SignalTest, DuringALongDrawingEachEndsTheRunAtItsFirstWaitOrAtOnceWhenRep
         run.signal(SIGCONT);
         if (requests == 2) {
           // Two signals sent together would arrive as one.
-          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          ASSERT_TRUE(run.wait_signal_taken(s.number, 10000));
           run.signal(s.number);
         }
         // Still drawing when the signal came: the report had far to go.
         EXPECT_LT(reported_at_request, long_report->size() / 2);
+        // Either way the shell sees the signal.
+        EXPECT_EQ(run.wait_exit(20000), 128 + s.number);
         if (requests == 1) {
-          EXPECT_EQ(run.wait_exit(20000), 0);
           EXPECT_NE(run.output().find(kDataWritten), std::string::npos);
           EXPECT_EQ(read_file("OGIVE.OUT"), *long_report);
         } else {
-          EXPECT_EQ(run.wait_exit(20000), 128 + s.number);
           EXPECT_LT(read_file("OGIVE.OUT").size(), long_report->size() / 2);
         }
         for (const std::string& leave : t.leave) EXPECT_NE(run.output().rfind(leave), std::string::npos);
@@ -182,19 +183,66 @@ TEST_F(SignalTest, OtherDeadlySignalsGiveTheTerminalBackAndStillEndTheRun) {
   }
 }
 
-// The terminal itself goes away: its writes fail, the report does not.
+// Without any terminal (a job run by a script or a service, headless): a
+// request in the middle of the drawing lets the run write its report and
+// print its closing line, and the run then ends by the signal.
+TEST_F(SignalTest, WithoutATerminalEachEndsTheRunByItsSignalToo) {
+  for (const Signal& s : kEndSignals) {
+    SCOPED_TRACE(s.name);
+    write_file("OGIVE.DAT", long_job());
+    unlink("OGIVE.OUT");  // the last case's report would look like progress
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setsid();  // no controlling terminal
+      const int null = open("/dev/null", O_RDWR);
+      const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (null < 0 || out < 0 || dup2(null, 0) < 0 || dup2(out, 1) < 0 || dup2(null, 2) < 0) _exit(126);
+      execl(kOgive.c_str(), kOgive.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    int raw = 0;
+    const auto ended = [&] { return waitpid(pid, &raw, WNOHANG) == pid; };
+    const auto within = [](int seconds, const std::function<bool()>& done) {
+      for (int tick = 0; tick < seconds * 100 * PtyProgram::kPatience; ++tick) {
+        if (done()) return true;
+        usleep(10000);
+      }
+      return false;
+    };
+    const bool drawing = within(10, [] { return read_file("OGIVE.OUT").size() > 100000; });
+    kill(pid, SIGSTOP);  // held while the progress is read and the request sent
+    const size_t reported_at_request = read_file("OGIVE.OUT").size();
+    kill(pid, s.number);
+    kill(pid, SIGCONT);
+    const bool in_time = within(20, ended);
+    if (!in_time) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+    }
+    ASSERT_TRUE(drawing && in_time);
+    EXPECT_LT(reported_at_request, long_report->size() / 2);
+    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == s.number) << "status " << raw;
+    EXPECT_EQ(read_file("OGIVE.OUT"), *long_report);
+    EXPECT_EQ(read_file("stdout.txt"), "data written to: OGIVE.OUT\r\n");
+  }
+}
+
+// The terminal itself goes away: its writes fail, the report does not; the
+// hang-up it sends ends the run as SIGHUP does.
 TEST_F(SignalTest, ATerminalThatGoesAwayLeavesTheReportComplete) {
   write_file("OGIVE.DAT", kExampleJob);
   PtyProgram run(dir.path(), kOgive, kPlainTerminal);
   ASSERT_TRUE(run.wait_sleeping(10000));
   run.hang_up();
-  EXPECT_EQ(run.wait_exit(10000), 0);
+  EXPECT_EQ(run.wait_exit(10000), 128 + SIGHUP);
   EXPECT_EQ(read_file("OGIVE.OUT"), *example_report);
 }
 
 // OGIVE.OUT a FIFO that stalls the run: with a reader that never reads,
 // the writes stop when the pipe is full, in the middle of the drawing;
-// without any reader, the report's creation waits for one.
+// without any reader, the report's creation waits for one. The failure is
+// reported, and the run still ends by the signal.
 TEST_F(SignalTest, AStalledReportGivesWayToEach) {
   const struct {
     const char* name;
@@ -216,7 +264,7 @@ TEST_F(SignalTest, AStalledReportGivesWayToEach) {
       const termios before = run.settings();
       ASSERT_TRUE(run.wait_sleeping(10000));
       run.signal(s.number);
-      EXPECT_EQ(run.wait_exit(20000), 1);
+      EXPECT_EQ(run.wait_exit(20000), 128 + s.number);
       EXPECT_NE(run.output().find(stall.message), std::string::npos);
       EXPECT_TRUE(same_settings(run.settings(), before));
       if (stalled_reader >= 0) close(stalled_reader);

@@ -258,7 +258,8 @@ TEST_F(TerminalHostTest, AResizeRedrawsAllAtTheNewSize) {
 }
 
 // The terminal closed or the link dropped, and a termination request: the
-// exit path, the report complete, the terminal given back.
+// exit path, the report complete, the terminal given back, and then the
+// end by the signal (the closed terminal sends SIGHUP).
 TEST_F(TerminalHostTest, HangUpAndTerminationLeaveTheReportAndTheTerminal) {
   for (const int signal : {SIGHUP, SIGTERM}) {
     SCOPED_TRACE(signal == SIGHUP ? "SIGHUP" : "SIGTERM");
@@ -267,7 +268,7 @@ TEST_F(TerminalHostTest, HangUpAndTerminationLeaveTheReportAndTheTerminal) {
     const termios before = run.settings();
     ASSERT_TRUE(wait_picture(run));
     run.signal(signal);
-    EXPECT_EQ(run.wait_exit(10000), 0);
+    EXPECT_EQ(run.wait_exit(10000), 128 + signal);
     EXPECT_NE(run.output().find("\x1b[?1049l"), npos);
     EXPECT_NE(run.output().find(kDataWritten), npos);
     EXPECT_TRUE(same_settings(run.settings(), before));
@@ -277,8 +278,53 @@ TEST_F(TerminalHostTest, HangUpAndTerminationLeaveTheReportAndTheTerminal) {
   answer_as_text_terminal(gone);
   ASSERT_TRUE(wait_picture(gone));
   gone.hang_up();
-  EXPECT_EQ(gone.wait_exit(10000), 0);
+  EXPECT_EQ(gone.wait_exit(10000), 128 + SIGHUP);
   EXPECT_EQ(read_file("OGIVE.OUT"), report_copies(1));
+}
+
+// Every way out of a run on the terminal host gives the modes back (the
+// mouse reports off, the cursor shown, the alternate screen left) and the
+// settings as they were, each with its own status: 0 for the ways out of
+// the program's own, 128 + the signal's number for a signal.
+TEST_F(TerminalHostTest, EveryWayOutGivesTheModesBack) {
+  const PictureLayout layout = symbols_layout();
+  const auto [col, row] = cell_at(layout, 300, 200);
+  const std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
+  const struct {
+    const char* name;
+    std::string keys;  // typed, or
+    int signal;        // sent
+    int status;
+  } ways[] = {
+      {"Esc", "\x1b", 0, 0},
+      {"both buttons", "\x1b[<0;" + at + "M\x1b[<2;" + at + "M\x1b[<2;" + at + "m\x1b[<0;" + at + "m", 0, 0},
+      {"the menu's Exit", click(cell_at(layout, 40, 6)), 0, 0},  // text row 1 of the menu
+      {"SIGTERM", "", SIGTERM, 128 + SIGTERM},
+      {"SIGINT", "", SIGINT, 128 + SIGINT},
+      {"SIGHUP", "", SIGHUP, 128 + SIGHUP},
+      {"SIGQUIT", "", SIGQUIT, 128 + SIGQUIT},
+      {"SIGUSR1", "", SIGUSR1, 128 + SIGUSR1},
+      {"SIGSEGV", "", SIGSEGV, 128 + SIGSEGV},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    PtyProgram run(dir.path(), kOgive, kXterm, kSize);
+    answer_as_text_terminal(run);
+    const termios before = run.settings();
+    ASSERT_TRUE(wait_picture(run));
+    const size_t mark = run.output().size();
+    if (way.signal != 0) {
+      run.signal(way.signal);
+    } else {
+      run.type(way.keys);
+    }
+    EXPECT_EQ(run.wait_exit(10000), way.status);
+    const std::string& all = run.output();
+    for (const char* mode : {"\x1b[?1006l\x1b[?1002l\x1b[?1000l", "\x1b[?25h", "\x1b[?1049l"}) {
+      EXPECT_NE(all.find(mode, mark), npos) << testing::PrintToString(std::string(mode));
+    }
+    EXPECT_TRUE(same_settings(run.settings(), before));
+  }
 }
 
 // A terminal that answers nothing at all still gets the picture, as
@@ -349,7 +395,7 @@ TEST_F(TerminalHostTest, ALongDrawingGrowsOnScreenAndStaysInterruptible) {
   run.pump(300);
   EXPECT_GE(pictures, 3);
   run.signal(SIGTERM);
-  EXPECT_EQ(run.wait_exit(20000), 0);
+  EXPECT_EQ(run.wait_exit(20000), 128 + SIGTERM);
   EXPECT_NE(run.output().find("\x1b[?1049l"), npos);
   EXPECT_GT(read_file("OGIVE.OUT").size(), 1000000u);
 }

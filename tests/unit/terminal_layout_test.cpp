@@ -23,6 +23,20 @@ TEST(TerminalLayout, PixelsAtTheLargestWholeScaleThatFits) {
       {"cells that do not divide the picture", {120, 40, 6, 13}, 0, 0, PictureMode::kKitty, 1, 6, 1, 107, 37},
       {"too small: symbols", {80, 24, 8, 16}, 0, 0, PictureMode::kSymbols, 1, 8, 0, 64, 24},
       {"no pixel size: symbols", {80, 24, 0, 0}, 0, 0, PictureMode::kSymbols, 1, 8, 0, 64, 24},
+      // Sizes no screen has, from a hostile or broken terminal.
+      {"a cell of 100000 pixels: not said", {120, 40, 100000, 100000}, 0, 0, PictureMode::kSymbols, 1, 6, 0, 107, 40},
+      {"a cell of 3000 pixels: not said", {120, 40, 3000, 3000}, 0, 0, PictureMode::kSymbols, 1, 6, 0, 107, 40},
+      {"cells near 2^31 pixels in all: 8192 a side at most",
+       {65535, 65535, 1024, 1024},
+       0,
+       0,
+       PictureMode::kSixel,
+       12,
+       32763,
+       32764,
+       8,
+       6},
+      {"65535x65535 cells of a pixel", {65535, 65535, 1, 1}, 0, 0, PictureMode::kSixel, 12, 28927, 29887, 7680, 5760},
   };
   for (const Case& c : cases) {
     const PictureMode wanted = c.mode == PictureMode::kKitty ? PictureMode::kKitty : PictureMode::kSixel;
@@ -49,6 +63,15 @@ TEST(TerminalLayout, SymbolsKeepTheShapeInWholeCells) {
   const PictureLayout square_cells = lay_out_picture(PictureMode::kSymbols, {200, 50, 10, 10});
   EXPECT_EQ(square_cells.rows, 50);
   EXPECT_EQ(square_cells.cols, 67);
+  // Past 320 columns no more of the screen shows: a huge terminal gets the
+  // capped grid, centred.
+  for (const int size : {10000, 65535}) {
+    const PictureLayout huge = lay_out_picture(PictureMode::kSymbols, {size, size, 0, 0});
+    EXPECT_EQ(huge.cols, 320) << size;
+    EXPECT_EQ(huge.rows, 120) << size;
+    EXPECT_EQ(huge.col, (size - 320) / 2) << size;
+    EXPECT_EQ(huge.row, (size - 120) / 2) << size;
+  }
 }
 
 TEST(TerminalLayout, ClicksMapToThePixelUnderThem) {

@@ -5,16 +5,22 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 
 volatile sig_atomic_t interrupted = 0;
+volatile sig_atomic_t end_signal = 0;  // the first end request's signal
 volatile sig_atomic_t resize_pending = 0;
+volatile sig_atomic_t continued = 0;
 bool installed = false;
 
 // The handlers must never see a half-made copy: the flag is cleared before
@@ -35,18 +41,48 @@ volatile sig_atomic_t screen_armed = 0;
 char file_to_remove[256];
 volatile sig_atomic_t file_armed = 0;
 
-// For the handlers: only async-signal-safe calls. The screen gets one
-// write, as much as the terminal takes at once: a handler must not wait on
-// a terminal that stopped reading.
+// A terminal that stopped reading (a stuck link) gets this long, in all,
+// for the bytes that give the screen back; then the run goes on without.
+constexpr int kGiveBackMs = 1500;
+
+long long monotonic_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Writes bytes to fd within ms milliseconds, as far as the terminal takes
+// them; true when all went. Only async-signal-safe calls. The descriptor is
+// made non-blocking meanwhile, so that a write never waits for room that a
+// stuck reader will not make; its flags are put back before returning.
+bool write_within(int fd, const char* bytes, size_t length, int ms) {
+  const int flags = fcntl(fd, F_GETFL);
+  const bool made_non_blocking = flags >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+  const long long deadline = monotonic_ms() + ms;
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t n = write(fd, bytes + done, length - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) break;  // the terminal is gone
+    const long long left = deadline - monotonic_ms();
+    if (left <= 0) break;
+    pollfd out{fd, POLLOUT, 0};
+    poll(&out, 1, static_cast<int>(left));
+  }
+  if (made_non_blocking) fcntl(fd, F_SETFL, flags);
+  return done == length;
+}
+
+// For the handlers: only async-signal-safe calls.
 void restore_terminal() {
   if (terminal_armed) tcsetattr(terminal_fd, TCSANOW, &terminal_to_restore);
 }
 
 void give_back_at_once() {
-  if (screen_armed) {
-    ssize_t ignored = write(screen_fd, screen_bytes, screen_length);
-    (void)ignored;
-  }
+  if (screen_armed) write_within(screen_fd, screen_bytes, screen_length, kGiveBackMs);
   restore_terminal();
   if (file_armed) unlink(file_to_remove);
 }
@@ -64,6 +100,7 @@ void on_signal(int number) {
     std::signal(number, SIG_DFL);
     std::raise(number);
   }
+  if (!interrupted) end_signal = number;
   interrupted = 1;
   errno = saved_errno;
 }
@@ -102,6 +139,8 @@ void on_sudden_end(int number) {
 
 void on_resize(int) { resize_pending = 1; }
 
+void on_continue(int) { continued = 1; }
+
 // From the first registration on: before it there is nothing to give back.
 void watch_crashes() {
   static bool watched = false;
@@ -113,24 +152,13 @@ void watch_crashes() {
   for (int signal : kCrashSignals) sigaction(signal, &action, nullptr);
 }
 
-// exit(): the screen's bytes all written (through interruptions and a
-// terminal that is slow to take them), input sent before that dropped, then
-// the settings.
+// exit(): the screen's bytes written (through interruptions and a terminal
+// that is slow to take them, within the bound), input sent before that
+// dropped, then the settings.
 void give_back_on_exit() {
   if (screen_armed) {
     screen_armed = 0;
-    size_t done = 0;
-    while (done < screen_length) {
-      const ssize_t n = write(screen_fd, screen_bytes + done, screen_length - done);
-      if (n > 0) {
-        done += static_cast<size_t>(n);
-      } else if (n < 0 && errno == EAGAIN) {
-        pollfd out{screen_fd, POLLOUT, 0};
-        poll(&out, 1, 100);
-      } else if (n < 0 && errno != EINTR) {
-        break;  // the terminal is gone
-      }
-    }
+    write_within(screen_fd, screen_bytes, screen_length, kGiveBackMs);
     // Answers that come late, and mouse reports sent before the mouse was
     // turned off, are not the shell's input.
     tcflush(screen_fd, TCIFLUSH);
@@ -169,15 +197,53 @@ void exit_guard_install() {
   resize.sa_handler = on_resize;
   resize.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &resize, nullptr);
+  // Continued after a stop from outside: the shell may have set the
+  // terminal its own way meanwhile, so a host takes it again.
+  struct sigaction resume {};
+  resume.sa_handler = on_continue;
+  resume.sa_flags = SA_RESTART;
+  sigaction(SIGCONT, &resume, nullptr);
   if (!installed) std::atexit(give_back_on_exit);
   installed = true;
 }
 
 bool host_interrupted() { return interrupted != 0; }
 
-void host_clear_interrupted() { interrupted = 0; }
+void host_clear_interrupted() {
+  interrupted = 0;
+  end_signal = 0;
+}
+
+int exit_guard_finish(int status) {
+  const int number = end_signal;
+  if (number == 0) return status;
+  std::fflush(nullptr);
+  give_back_on_exit();
+  // The run ended in order; a core of it would only litter the job's folder.
+  if (number == SIGQUIT) {
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+  }
+  std::signal(number, SIG_DFL);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, number);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  std::raise(number);
+  return status;  // not reached while the signal's default ends the process
+}
 
 bool host_resize_pending() { return resize_pending != 0; }
+
+bool host_take_continued() {
+  if (!continued) return false;
+  continued = 0;
+  return true;
+}
+
+bool exit_guard_give_back(int fd, const char* bytes, size_t length) {
+  return write_within(fd, bytes, length, kGiveBackMs);
+}
 
 bool host_take_resize() {
   if (!resize_pending) return false;

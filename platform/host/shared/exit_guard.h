@@ -9,12 +9,17 @@
 // Ctrl-C, termination requests, a hang-up and Ctrl-\ become an orderly end
 // of the run. The handlers only note that a request came; the hosts then
 // report an Esc waiting, so the program leaves through its normal exit path
-// and still writes its report and restores the screen. Blocking reads and
+// and still writes its report and restores the screen; once it has, main
+// hands its status to exit_guard_finish(), which ends the process by that
+// same signal, so that a shell or a script sees the run was interrupted
+// (128 + the signal's number). Blocking reads and
 // polls wake with EINTR, because the handlers are installed without
 // SA_RESTART, and the crt's reads and writes then give up rather than wait
 // on (a stalled pipe as the report fails as a write). A second request does
 // not wait for the exit path: the signal's default action ends the process
-// at once, after the terminal has been put back.
+// at once, after the terminal has been put back. Nothing on the way out
+// waits without bound for a terminal that stopped reading: the bytes that
+// give its screen back get a second and a half, then the run goes on.
 #pragma once
 
 #include <csignal>
@@ -29,7 +34,8 @@
 // SIGPROF, SIGSYS, SIGTRAP, SIGXCPU, SIGPWR, SIGSTKFLT) still do, but
 // first give back the terminal as a second end request does (below);
 // those the parent ignores stay ignored. SIGWINCH is noted for the terminal
-// host. exit() gives back what is still registered. A crash (SIGSEGV,
+// host, SIGCONT (continued after a stop) for both terminal hosts. exit()
+// gives back what is still registered. A crash (SIGSEGV,
 // SIGBUS, SIGFPE, SIGILL, SIGABRT) gives it back too, as far as a signal
 // handler can, before the process dies as it would have; those handlers
 // are set once something is registered, so a run that took nothing keeps
@@ -44,6 +50,15 @@ bool host_interrupted();
 
 // For tests: forget that a request came.
 void host_clear_interrupted();
+
+// The end of each program's main: status as it is when no end request
+// came; else what is registered is given back and the process ends by the
+// request's signal (its default action, without a core for SIGQUIT).
+int exit_guard_finish(int status);
+
+// True once the process was continued (SIGCONT) since it was last taken;
+// take clears it.
+bool host_take_continued();
 
 // True once the terminal's size changed (SIGWINCH) since it was last taken;
 // take clears it.
@@ -70,3 +85,7 @@ void exit_guard_forget_screen();
 // itself on the orderly ways out only.
 bool exit_guard_keep_file(const char* name);
 void exit_guard_forget_file();
+// Writes bytes that give a terminal back as the handlers do: as much as the
+// terminal takes within the bound, never blocking on one that stopped
+// reading. True when all went.
+bool exit_guard_give_back(int fd, const char* bytes, size_t length);

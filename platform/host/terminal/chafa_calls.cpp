@@ -25,6 +25,7 @@ namespace {
   CALL(chafa_canvas_get_raw_colors_at)                \
   CALL(chafa_canvas_new)                              \
   CALL(chafa_canvas_unref)                            \
+  CALL(chafa_set_n_threads)                           \
   CALL(chafa_symbol_map_add_by_tags)                  \
   CALL(chafa_symbol_map_new)                          \
   CALL(chafa_symbol_map_unref)                        \
@@ -62,6 +63,10 @@ const LazyLibrary& chafa_library() {
   }();
   return loaded;
 }
+
+// ---- the library -----------------------------------------------------------------
+
+void chafa_set_n_threads(gint n) { chafa().chafa_set_n_threads(n); }
 
 // ---- the canvas ----------------------------------------------------------------
 

@@ -3,8 +3,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
+#include <new>
+#include <string>
 
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "platform/host/shared/exit_guard.h"
@@ -31,6 +35,27 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(50);
 // A button is held and a key waits that the program will not read before
 // the release: sleep briefly instead of spinning through the polls.
 constexpr int kHeldButtonNapMs = 5;
+
+// The picture libraries end the process when an allocation fails, which
+// would cost the report: before each picture, room for its largest
+// buffers, several times over, is mapped once and given back. Only under
+// a limit on the address space does this ever fail; the pages are never
+// touched.
+bool memory_to_spare(const PictureLayout& layout) {
+  constexpr size_t kCopies = 4;
+  constexpr size_t kRgbaBytes = 4;
+  constexpr size_t kSymbolCellPixels = 8 * 8;  // the library works in cells of 8x8
+  const size_t cells = static_cast<size_t>(layout.cols) * static_cast<size_t>(layout.rows);
+  const size_t pixels = layout.mode == PictureMode::kSymbols
+                            ? cells * kSymbolCellPixels
+                            : static_cast<size_t>(layout.cols) * static_cast<size_t>(layout.cell_width) *
+                                  static_cast<size_t>(layout.rows) * static_cast<size_t>(layout.cell_height);
+  const size_t bytes = pixels * kRgbaBytes * kCopies;
+  void* room = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  munmap(room, bytes);
+  return true;
+}
 
 class TerminalHost final : public Host {
  public:
@@ -59,6 +84,7 @@ class TerminalHost final : public Host {
   void lay_out();
   void present();
   void present_if_due();
+  void fall_back();
   void take_input();
   void handle(const MouseReport& report);
   bool input_ended() const { return input_.ended() || host_interrupted(); }
@@ -91,7 +117,9 @@ void TerminalHost::set_mode(int mode) {
 }
 
 void TerminalHost::enter_screen() {
-  if (on_screen_) return;
+  // After an end request nothing more goes to the terminal, so the screen
+  // is not taken either: there would be nothing to give back.
+  if (on_screen_ || host_interrupted()) return;
   if (!asked_) {
     asked_ = true;
     answers_ = ask_terminal(kStdout, input_, kitty_may_answer());
@@ -101,6 +129,7 @@ void TerminalHost::enter_screen() {
     const char* term = std::getenv("TERM");
     // The Linux console's fonts have no braille.
     if (term != nullptr && std::string(term).rfind("linux", 0) == 0) style_.symbols = SymbolSet::kBlocks;
+    if (host_interrupted()) return;  // came while the terminal was asked
     can_draw_ = load_picture_libraries(&mode_);
   }
   if (!can_draw_) return;  // the user's screen stays, with the reason on it
@@ -141,8 +170,14 @@ TerminalSize TerminalHost::terminal_size() const {
 }
 
 void TerminalHost::lay_out() {
-  picture_ = std::make_unique<TerminalPicture>(
-      lay_out_picture(mode_, terminal_size(), answers_.max_width, answers_.max_height), style_);
+  picture_.reset();
+  try {
+    picture_ = std::make_unique<TerminalPicture>(
+        lay_out_picture(mode_, terminal_size(), answers_.max_width, answers_.max_height), style_);
+  } catch (const std::exception&) {
+    fall_back();
+    return;
+  }
   dirty_ = true;
   dirty_since_ = Clock::now() - kFrameInterval;
 }
@@ -169,7 +204,24 @@ void TerminalHost::present() {
   // After a request to end the run, nothing more: the run is on its way
   // out and the terminal may already be gone.
   if (!picture_ || pixels_ == nullptr || palette_ == nullptr || host_interrupted()) return;
-  write_to_terminal(kStdout, picture_->update(pixels_, palette_));
+  std::string bytes;
+  try {
+    if (!memory_to_spare(picture_->layout())) throw std::bad_alloc();
+    bytes = picture_->update(pixels_, palette_);
+  } catch (const std::exception&) {
+    // Out of memory for this picture (a huge terminal, a tight limit): a
+    // simpler picture, or none; the run and its report go on.
+    fall_back();
+    return;
+  }
+  write_to_terminal(kStdout, bytes);
+}
+
+void TerminalHost::fall_back() {
+  picture_.reset();
+  if (mode_ == PictureMode::kSymbols) return;
+  mode_ = PictureMode::kSymbols;
+  lay_out();  // which falls back no further: symbols are the simplest
 }
 
 void TerminalHost::present_if_due() {
@@ -184,7 +236,13 @@ void TerminalHost::take_input() {
     handle(parse_mouse_report(input_.decoder.reports.front()));
     input_.decoder.reports.pop_front();
   }
-  if (TerminalInput::take_resized() && on_screen_) {
+  const bool continued = input_.take_continued();
+  if (continued && on_screen_) {
+    // Stopped and continued: the shell may have left the alternate screen
+    // and turned the mouse off meanwhile, and drawn over the picture.
+    retake_screen();
+  }
+  if ((TerminalInput::take_resized() || continued) && on_screen_) {
     // Everything again at the new size; the old picture's cells mean
     // nothing any more.
     lay_out();

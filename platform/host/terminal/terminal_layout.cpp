@@ -7,14 +7,21 @@ namespace {
 
 int ceil_div(int value, int divisor) { return (value + divisor - 1) / divisor; }
 
+bool credible_cell(const TerminalSize& size) {
+  return size.cell_width > 0 && size.cell_height > 0 && size.cell_width <= kMaxCellPixels &&
+         size.cell_height <= kMaxCellPixels;
+}
+
 PictureLayout symbols_layout(const TerminalSize& size) {
   PictureLayout layout;
-  if (size.cell_width > 0 && size.cell_height > 0) {
+  if (credible_cell(size)) {
     layout.cell_width = size.cell_width;
     layout.cell_height = size.cell_height;
   }
-  const int cols = std::max(1, size.cols);
-  const int rows = std::max(1, size.rows);
+  const int all_cols = std::max(1, size.cols);
+  const int all_rows = std::max(1, size.rows);
+  const int cols = std::min(all_cols, kMaxSymbolCols);
+  const int rows = std::min(all_rows, kMaxSymbolRows);
   const long long cw = layout.cell_width, ch = layout.cell_height;
   // 4:3 in pixels: cols * cw * 3 = rows * ch * 4.
   int height = rows;
@@ -25,8 +32,8 @@ PictureLayout symbols_layout(const TerminalSize& size) {
   }
   layout.cols = std::max(1, width);
   layout.rows = std::min(rows, height);
-  layout.col = (cols - layout.cols) / 2;
-  layout.row = (rows - layout.rows) / 2;
+  layout.col = (all_cols - layout.cols) / 2;
+  layout.row = (all_rows - layout.rows) / 2;
   layout.width = layout.cols * layout.cell_width;
   layout.height = layout.rows * layout.cell_height;
   return layout;
@@ -35,13 +42,13 @@ PictureLayout symbols_layout(const TerminalSize& size) {
 }  // namespace
 
 PictureLayout lay_out_picture(PictureMode wanted, const TerminalSize& size, int max_width, int max_height) {
-  if (wanted == PictureMode::kSymbols || size.cell_width <= 0 || size.cell_height <= 0) return symbols_layout(size);
+  if (wanted == PictureMode::kSymbols || !credible_cell(size)) return symbols_layout(size);
   const int usable_rows = size.rows - 1;  // the last row stays free
-  int width = size.cols * size.cell_width;
-  int height = usable_rows * size.cell_height;
-  if (max_width > 0) width = std::min(width, max_width);
-  if (max_height > 0) height = std::min(height, max_height);
-  const int scale = std::min(width / kScreenWidth, height / kScreenHeight);
+  long long width = std::min<long long>(static_cast<long long>(size.cols) * size.cell_width, kMaxPicturePixels);
+  long long height = std::min<long long>(static_cast<long long>(usable_rows) * size.cell_height, kMaxPicturePixels);
+  if (max_width > 0) width = std::min<long long>(width, max_width);
+  if (max_height > 0) height = std::min<long long>(height, max_height);
+  const int scale = static_cast<int>(std::min(width / kScreenWidth, height / kScreenHeight));
   if (scale < 1) return symbols_layout(size);
   PictureLayout layout;
   layout.mode = wanted;

@@ -8,12 +8,23 @@
 // terminal gets symbols instead: a scale below one would drop pixels.
 // As symbols the picture covers whole cells, as many as keep its 4:3
 // shape (cells twice as high as wide when the terminal does not say).
+//
+// Sizes come from the terminal (its answers, the window-size ioctl) and may
+// be anything: a cell size beyond kMaxCellPixels counts as not said, a
+// picture in pixels stays within kMaxPicturePixels a side, and symbols
+// within kMaxSymbolCols x kMaxSymbolRows cells (two dots a cell each way
+// already show every screen pixel), centred in the rest.
 #pragma once
 
 #include "platform/host/host.h"
 #include "platform/host/shared/screen_point.h"
 
 enum class PictureMode { kSymbols, kSixel, kKitty };
+
+constexpr int kMaxCellPixels = 1024;
+constexpr int kMaxPicturePixels = 8192;
+constexpr int kMaxSymbolCols = kScreenWidth / 2;
+constexpr int kMaxSymbolRows = kScreenHeight / 2;
 
 struct TerminalSize {
   int cols = 80;

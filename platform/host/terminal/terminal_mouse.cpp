@@ -1,7 +1,8 @@
 // terminal_mouse: SGR and old-form mouse reports.
 #include "platform/host/terminal/terminal_mouse.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -33,6 +34,28 @@ MouseReport from_code(unsigned code, int x, int y, bool release) {
   return report;
 }
 
+// A terminal's number may be anything: it is read clamped to +-kFieldLimit,
+// far beyond any screen, so that the arithmetic on it cannot overflow.
+constexpr long long kFieldLimit = 1 << 30;
+
+// One field of "number;number;number", from `at`, up to the next ';' or the
+// end; false unless it is an optional '-' and at least one digit.
+bool take_field(std::string_view fields, size_t& at, long long& value) {
+  bool negative = false;
+  if (at < fields.size() && fields[at] == '-') {
+    negative = true;
+    ++at;
+  }
+  const size_t first_digit = at;
+  value = 0;
+  while (at < fields.size() && fields[at] >= '0' && fields[at] <= '9') {
+    value = std::min(value * 10 + (fields[at] - '0'), kFieldLimit);
+    ++at;
+  }
+  if (negative) value = -value;
+  return at > first_digit;
+}
+
 }  // namespace
 
 MouseReport parse_mouse_report(const std::string& sequence) {
@@ -44,11 +67,15 @@ MouseReport parse_mouse_report(const std::string& sequence) {
   if (sequence.size() < 4 || sequence.compare(0, 3, "\x1b[<") != 0) return {};
   const char final = sequence.back();
   if (final != 'M' && final != 'm') return {};
-  unsigned code = 0;
-  int x = 0, y = 0, used = 0;
-  const std::string fields = sequence.substr(3, sequence.size() - 4);
-  if (std::sscanf(fields.c_str(), "%u;%d;%d%n", &code, &x, &y, &used) != 3 || used != static_cast<int>(fields.size())) {
-    return {};
+  const std::string_view fields = std::string_view(sequence).substr(3, sequence.size() - 4);
+  long long number[3] = {};
+  size_t at = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0 && (at >= fields.size() || fields[at++] != ';')) return {};
+    if (!take_field(fields, at, number[i])) return {};
   }
-  return from_code(code, x - 1, y - 1, final == 'm');
+  // Button codes are one byte: a larger one is no report of ours.
+  if (at != fields.size() || number[0] < 0 || number[0] > 255) return {};
+  return from_code(static_cast<unsigned>(number[0]), static_cast<int>(number[1] - 1), static_cast<int>(number[2] - 1),
+                   final == 'm');
 }

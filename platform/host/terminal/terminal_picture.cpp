@@ -168,6 +168,10 @@ struct TerminalPicture::Cells {
 
 TerminalPicture::TerminalPicture(const PictureLayout& layout, const PictureStyle& style)
     : layout_(layout), style_(style), cells_(std::make_unique<Cells>()) {
+  // One thread: the library's pool of threads gains nothing on a picture
+  // this small, and under a memory limit its threads cannot start, and it
+  // would wait for them without end.
+  chafa_set_n_threads(1);
   std::memset(shown_pixels_, 0, sizeof shown_pixels_);
   std::memset(shown_palette_, 0, sizeof shown_palette_);
   std::memset(rgb_, 0, sizeof rgb_);

@@ -19,6 +19,7 @@ namespace {
 // copy of its own for the ways out that pass no destructor).
 int screen_fd = -1;
 bool screen_is_taken = false;
+std::string enter_bytes;
 std::string leave_bytes;
 
 bool terminal_gone = false;
@@ -71,6 +72,7 @@ void take_screen(int fd, const ScreenModes& modes) {
   // terminal's own colours, the cursor at the top left.
   leave += alternate_screen.empty() ? capability("clear", "\x1b[H\x1b[2J") : capability("rmcup", "");
   leave_bytes = leave;
+  enter_bytes = enter;
   screen_fd = fd;
   exit_guard_keep_screen(fd, leave.data(), leave.size());
   screen_is_taken = true;
@@ -81,15 +83,23 @@ void give_back_screen() {
   if (!screen_is_taken) return;
   screen_is_taken = false;
   exit_guard_forget_screen();
-  write_to_terminal(screen_fd, leave_bytes);
+  // Bounded, also after an end request: a terminal that stopped reading
+  // must not hold the run, whose report is still to be written.
+  if (!terminal_gone) exit_guard_give_back(screen_fd, leave_bytes.data(), leave_bytes.size());
   // Answers that come late, and mouse reports sent before the mouse was
   // turned off, are not the shell's input.
   tcflush(screen_fd, TCIFLUSH);
 }
 
+void retake_screen() {
+  if (screen_is_taken) write_to_terminal(screen_fd, enter_bytes);
+}
+
 bool write_to_terminal(int fd, const std::string& bytes) {
   size_t done = 0;
-  while (!terminal_gone && done < bytes.size()) {
+  // After an end request nothing more is sent: the terminal may have
+  // stopped reading, and a write blocked on it wakes with EINTR.
+  while (!terminal_gone && done < bytes.size() && !host_interrupted()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);

@@ -28,10 +28,17 @@ int terminal_colour_count();
 bool terminal_erases_with_background();
 
 void take_screen(int fd, const ScreenModes& modes);
+// The modes set again, as they were taken (after a stop, the shell may
+// have reset them).
+void retake_screen();
+// The screen given back as the exit guard gives it: within a bound, so
+// that a terminal that stopped reading cannot hold the run.
 void give_back_screen();
 
 // Writes all of bytes, through interruptions; false once the terminal is
-// gone (its writes fail), after which nothing more is written.
+// gone (its writes fail), after which nothing more is written. Once the
+// run was asked to end nothing more is written either: a write blocked on
+// a terminal that stopped reading wakes with EINTR and gives up.
 bool write_to_terminal(int fd, const std::string& bytes);
 // The terminal's bell, from terminfo.
 std::string bell_sequence();

@@ -11,6 +11,7 @@ namespace {
 // The exit guard keeps its own copy for exit() and the signal handlers.
 int input_fd = -1;
 termios input_before;
+termios input_raw;
 bool input_taken = false;
 
 }  // namespace
@@ -24,6 +25,7 @@ bool take_raw_input(int fd, bool suspend) {
   raw.c_cc[VTIME] = 0;
   if (!suspend) raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // Ctrl-Z is then a key like any other
   input_fd = fd;
+  input_raw = raw;
   exit_guard_keep_input(fd, input_before);
   input_taken = true;
   if (tcsetattr(fd, TCSANOW, &raw) != 0) {
@@ -31,6 +33,10 @@ bool take_raw_input(int fd, bool suspend) {
     return false;
   }
   return true;
+}
+
+void retake_raw_input() {
+  if (input_taken) tcsetattr(input_fd, TCSANOW, &input_raw);
 }
 
 void give_back_input() {

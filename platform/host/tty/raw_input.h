@@ -11,4 +11,7 @@
 // the screen turns it off: stopped, the program could not give the screen
 // back, and the shell would come back on the alternate screen.
 bool take_raw_input(int fd, bool suspend = true);
+// The raw settings set again, while taken (after a stop the shell may have
+// made the terminal cooked and echoing).
+void retake_raw_input();
 void give_back_input();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/host/shared/exit_guard.h"
+#include "platform/host/tty/raw_input.h"
 
 namespace {
 
@@ -41,7 +42,23 @@ int TerminalInput::escape_ms_left() const {
   return waited >= kEscapeTimeoutMs ? 0 : static_cast<int>(kEscapeTimeoutMs - waited);
 }
 
+bool TerminalInput::take_continued() {
+  const bool was = continued_;
+  continued_ = false;
+  return was;
+}
+
+bool TerminalInput::note_continued() {
+  if (!host_take_continued()) return false;
+  // Stopped and continued: what the shell did to the terminal meanwhile is
+  // undone before the next key is read.
+  retake_raw_input();
+  continued_ = true;
+  return true;
+}
+
 void TerminalInput::read_available() {
+  note_continued();
   while (!ended_) {
     pollfd input{fd_, POLLIN, 0};
     if (poll(&input, 1, 0) <= 0) break;
@@ -58,9 +75,10 @@ void TerminalInput::wait(int timeout_ms) {
   }
   sigset_t watched, before;
   host_end_signals(&watched);
+  sigaddset(&watched, SIGCONT);
   if (resize_watched) sigaddset(&watched, SIGWINCH);
   pthread_sigmask(SIG_BLOCK, &watched, &before);
-  if (!host_interrupted() && !(resize_watched && host_resize_pending())) {
+  if (!note_continued() && !host_interrupted() && !(resize_watched && host_resize_pending())) {
     pollfd input{fd_, POLLIN, 0};
     timespec limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
     const int ready = ppoll(&input, 1, timeout_ms < 0 ? nullptr : &limit, &before);

@@ -5,7 +5,9 @@
 // more comes. Both run the bytes through the key decoder and turn an Esc
 // that no other byte followed within kEscapeTimeoutMs into the Esc key.
 //
-// The sleep also ends when one of the end-of-run signals comes, and, once
+// The sleep also ends when one of the end-of-run signals comes, when the
+// process is continued after a stop (SIGCONT: raw input is then taken
+// again, and take_continued() tells the host, once), and, once
 // watch_resize() was called, when the terminal's size changes (SIGWINCH):
 // the signals are let in only inside the sleep, so one that comes just
 // before it cannot be missed.
@@ -35,13 +37,18 @@ class TerminalInput {
   static void watch_resize();
   static bool take_resized();
 
+  // True once after the process was continued and raw input taken again.
+  bool take_continued();
+
   KeyDecoder decoder;
 
  private:
   void read_once();
+  bool note_continued();
   int escape_ms_left() const;
 
   int fd_;
   bool ended_ = false;
+  bool continued_ = false;
   std::chrono::steady_clock::time_point last_byte_{};
 };
