@@ -1,7 +1,10 @@
 // The whole program on large jobs, in this process: headless from start to
-// exit (report file and drawing included), and one redraw on its own; the
-// example job as a process of its own. Each against its floor (floors.h).
+// exit (report file and drawing included), and one redraw on its own, each
+// against its floor (floors.h).
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
