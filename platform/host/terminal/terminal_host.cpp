@@ -74,6 +74,7 @@ class TerminalHost final : public Host {
 
   const uint8_t* pixels_ = nullptr;
   const uint32_t* palette_ = nullptr;
+  ScreenText text_;
   bool dirty_ = false;
   Clock::time_point dirty_since_{};
 };
@@ -165,7 +166,10 @@ void TerminalHost::present() {
   // After a request to end the run, nothing more: the run is on its way
   // out and the terminal may already be gone.
   if (!picture_ || pixels_ == nullptr || palette_ == nullptr || host_interrupted()) return;
-  write_to_terminal(kStdout, picture_->update(pixels_, palette_));
+  // In symbols the screen's text goes as the terminal's own characters.
+  const bool text_as_text = picture_->layout().mode == PictureMode::kSymbols;
+  if (text_as_text) read_screen_text(text_);
+  write_to_terminal(kStdout, picture_->update(pixels_, palette_, text_as_text ? &text_ : nullptr));
 }
 
 void TerminalHost::present_if_due() {
