@@ -7,12 +7,15 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/support/png_reader.h"
 #include "tests/support/test_support.h"
+#include "tests/support/vterm_screen.h"
 
 namespace {
 
@@ -160,3 +163,81 @@ TEST(TerminalPicture, ColourDepthsAndSymbolSets) {
 }
 
 }  // namespace
+
+// The colour xterm shows for an index of its 240 fixed ones: a 6x6x6 cube,
+// then a ramp of greys.
+uint32_t xterm_rgb(int index) {
+  if (index >= 232) {
+    const uint32_t grey = 8 + 10 * static_cast<uint32_t>(index - 232);
+    return grey << 16 | grey << 8 | grey;
+  }
+  constexpr uint32_t kLevel[6] = {0, 95, 135, 175, 215, 255};
+  const int cube = index - 16;
+  return kLevel[cube / 36] << 16 | kLevel[cube / 6 % 6] << 8 | kLevel[cube % 6];
+}
+
+// Bands of every colour of the program's palette side by side, as a
+// terminal shows them (libvterm): each band's cells in one colour, the
+// colour the band gets alone, whatever came before it on its row; and in
+// 240 colours the one nearest the palette's (no contrast or saturation
+// stretched).
+TEST(TerminalPicture, IndexedColoursAreEachCellsOwnAndThePalettes) {
+  constexpr uint32_t kProgramPalette[16] = {0x000000, 0x3F2500, 0x2A3F00, 0x303000, 0x00253F, 0x25003F,
+                                            0x002F36, 0x323232, 0x202020, 0x3F1C0B, 0x153F15, 0x3F3F15,
+                                            0x15153F, 0x3F153F, 0x153F3F, 0x3F3F3F};
+  constexpr int kBand = 40;
+  const auto bands = [](int only) {
+    std::vector<uint8_t> screen = black_screen();
+    for (int colour = 1; colour < 16; ++colour) {
+      if (only != 0 && colour != only) continue;
+      for (int y = 100; y < 300; ++y) {
+        for (int x = colour * kBand; x < colour * kBand + kBand; ++x) put(screen, x, y, static_cast<uint8_t>(colour));
+      }
+    }
+    return screen;
+  };
+  const TerminalSize size{120, 40, 0, 0};
+  const PictureLayout layout = lay_out_picture(PictureMode::kSymbols, size);
+  // The cell in the middle of a band.
+  const auto cell_of_band = [&](const VtermScreen& vt, int colour) {
+    return vt.cell(layout.col + (colour * kBand + kBand / 2) * layout.cols / kScreenWidth,
+                   layout.row + 200 * layout.rows / kScreenHeight);
+  };
+  for (TerminalColours colours : {TerminalColours::k16, TerminalColours::k240}) {
+    SCOPED_TRACE(colours == TerminalColours::k16 ? "16 colours" : "240 colours");
+    PictureStyle style;
+    style.colours = colours;
+    int alone[16] = {};
+    for (int colour = 1; colour < 16; ++colour) {
+      TerminalPicture picture(layout, style);
+      VtermScreen vt(size.cols, size.rows);
+      vt.feed(picture.update(bands(colour).data(), kProgramPalette));
+      alone[colour] = cell_of_band(vt, colour).fg_index;
+      ASSERT_GE(alone[colour], 0) << colour;
+    }
+    TerminalPicture picture(layout, style);
+    VtermScreen vt(size.cols, size.rows);
+    vt.feed(picture.update(bands(0).data(), kProgramPalette));
+    for (int colour = 1; colour < 16; ++colour) {
+      EXPECT_EQ(cell_of_band(vt, colour).fg_index, alone[colour]) << "band " << colour;
+    }
+    if (colours != TerminalColours::k240) continue;
+    for (int colour = 1; colour < 16; ++colour) {
+      const uint32_t want = (((kProgramPalette[colour] & 0x3F) * 255 + 31) / 63) << 16 |
+                            ((((kProgramPalette[colour] >> 8) & 0x3F) * 255 + 31) / 63) << 8 |
+                            (((kProgramPalette[colour] >> 16) & 0x3F) * 255 + 31) / 63;
+      const auto distance = [&](uint32_t rgb) {
+        double d = 0;
+        for (int shift : {0, 8, 16}) {
+          const double c = static_cast<double>((rgb >> shift) & 0xFF) - static_cast<double>((want >> shift) & 0xFF);
+          d += c * c;
+        }
+        return std::sqrt(d);
+      };
+      double nearest = 1e9;
+      for (int index = 16; index < 256; ++index) nearest = std::min(nearest, distance(xterm_rgb(index)));
+      const int chosen = cell_of_band(vt, colour).fg_index;
+      EXPECT_LE(distance(xterm_rgb(chosen)), nearest * 1.25 + 8) << "band " << colour << ": " << chosen;
+    }
+  }
+}
