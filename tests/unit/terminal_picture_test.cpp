@@ -241,3 +241,95 @@ TEST(TerminalPicture, IndexedColoursAreEachCellsOwnAndThePalettes) {
     }
   }
 }
+
+// A sixel image decoded onto a terminal's pixels: each painted pixel takes
+// its register's palette index (registers are the palette's), pixels left
+// out keep what they showed. Returns the image's width and height.
+std::pair<int, int> paint_sixel(const std::string& bytes, std::vector<int>& pixels, int stride, int left, int top) {
+  size_t at = bytes.find("\x1bP");
+  if (at == std::string::npos) return {0, 0};
+  at = bytes.find('q', at) + 1;
+  int width = 0, height = 0, colour = 0, x = 0, band = 0;
+  if (std::sscanf(bytes.c_str() + at, "\"1;1;%d;%d", &width, &height) != 2) return {0, 0};
+  const size_t end = bytes.find("\x1b\\", at);
+  const auto number = [&](size_t& i) {
+    int n = 0;
+    while (i < end && bytes[i] >= '0' && bytes[i] <= '9') n = n * 10 + (bytes[i++] - '0');
+    return n;
+  };
+  for (size_t i = bytes.find_first_of("#!?-$@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`abcdefghijklmnopqrstuvwxyz{|}~", at);
+       i < end;) {
+    const char c = bytes[i++];
+    int repeat = 1;
+    char sixel = c;
+    if (c == '#') {
+      colour = number(i);
+      if (i < end && bytes[i] == ';') {  // a register's definition
+        while (i < end && (bytes[i] == ';' || (bytes[i] >= '0' && bytes[i] <= '9'))) ++i;
+      }
+      continue;
+    }
+    if (c == '$') {
+      x = 0;
+      continue;
+    }
+    if (c == '-') {
+      x = 0;
+      band += 6;
+      continue;
+    }
+    if (c == '!') {
+      repeat = number(i);
+      sixel = bytes[i++];
+    }
+    if (sixel < '?' || sixel > '~') continue;
+    for (int n = 0; n < repeat; ++n, ++x) {
+      for (int bit = 0; bit < 6; ++bit) {
+        if (((sixel - '?') >> bit) & 1) pixels[static_cast<size_t>(top + band + bit) * stride + left + x] = colour;
+      }
+    }
+  }
+  return {width, height};
+}
+
+// Sixel over a cleared screen leaves the background out; over a picture it
+// paints the background only where something else stood. What the
+// terminal shows is the screen, pixel for pixel.
+TEST(TerminalPicture, SixelLeavesTheBackgroundOutWhereItShowsAlready) {
+  const PictureLayout layout = lay_out_picture(PictureMode::kSixel, {120, 40, 8, 16});
+  ASSERT_EQ(layout.scale, 1);
+  const int stride = 120 * 8;
+  std::vector<int> terminal(static_cast<size_t>(stride) * 40 * 16, 0);  // cleared to colour 0
+  const auto show = [&](const std::string& bytes) {
+    int row = 0, col = 0;
+    ASSERT_EQ(std::sscanf(bytes.c_str() + bytes.rfind("\x1b[", bytes.find("\x1bP")), "\x1b[%d;%dH", &row, &col), 2);
+    paint_sixel(bytes, terminal, stride, (col - 1) * 8, (row - 1) * 16);
+  };
+  const auto expect_screen = [&](const std::vector<uint8_t>& screen) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const int shown = terminal[static_cast<size_t>(layout.row * 16 + y) * stride + layout.col * 8 + x];
+        ASSERT_EQ(shown, screen[static_cast<size_t>(y) * kScreenWidth + x]) << x << "," << y;
+      }
+    }
+  };
+  TerminalPicture picture(layout, PictureStyle{});
+  std::vector<uint8_t> screen = black_screen();
+  for (int x = 10; x < 600; ++x) put(screen, x, 100, 14);
+  for (int y = 20; y < 400; ++y) put(screen, 320, y, 12);
+  const std::string first = picture.update(screen.data(), kPalette);
+  show(first);
+  expect_screen(screen);
+  const size_t data = first.find("#15;2;100;100;100");
+  ASSERT_NE(data, std::string::npos);
+  for (size_t at = first.find('#', data + 1); at != std::string::npos; at = first.find('#', at + 1)) {
+    EXPECT_NE(first.compare(at, 3, "#0$"), 0);  // no band of colour 0
+    EXPECT_NE(first.compare(at, 3, "#0!"), 0);
+  }
+  EXPECT_LT(first.size(), 2000u);
+  // The line taken away again, another drawn: colour 0 goes where the line was.
+  for (int x = 10; x < 600; ++x) put(screen, x, 100, 0);
+  for (int x = 100; x < 200; ++x) put(screen, x, 300, 10);
+  show(picture.update(screen.data(), kPalette));
+  expect_screen(screen);
+}

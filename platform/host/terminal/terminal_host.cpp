@@ -140,8 +140,10 @@ TerminalSize TerminalHost::terminal_size() const {
 void TerminalHost::lay_out() {
   picture_ = std::make_unique<TerminalPicture>(
       lay_out_picture(mode_, terminal_size(), answers_.max_width, answers_.max_height), style_);
+  // Drawing that ends within the interval goes out once, complete, when the
+  // program waits; no partial picture before it.
   dirty_ = true;
-  dirty_since_ = Clock::now() - kFrameInterval;
+  dirty_since_ = Clock::now();
 }
 
 // ---- frames ----------------------------------------------------------------

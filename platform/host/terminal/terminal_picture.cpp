@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <chafa.h>
-#include <sixel.h>
 
 #include "platform/host/shared/dac_level.h"
 #include "platform/host/shared/png_writer.h"
@@ -73,30 +72,66 @@ void put_rgb(std::vector<uint8_t>& image, size_t at, uint32_t rgb) {
   image[at + 3] = 0xFF;
 }
 
-// The palette's sixteen colours are the image's colour registers, given
-// to the encoder as they are: every pixel keeps its own colour, exactly.
-int append_sixel_bytes(char* data, int size, void* out) {
-  static_cast<std::string*>(out)->append(data, static_cast<size_t>(size));
-  return size;
+// A sixel image of palette indices, where kLeave marks a pixel that
+// keeps what the terminal shows under it (the image's background is
+// transparent). The palette's colours are the colour registers, exactly;
+// each band of six rows gives each colour in it only the columns from the
+// first to the last it paints, repeats run-length coded.
+constexpr uint8_t kLeave = 0xFF;
+
+void append_sixel_run(std::string& out, char sixel, int count) {
+  if (count >= 4) {
+    out += '!' + std::to_string(count) + sixel;
+  } else {
+    out.append(static_cast<size_t>(count), sixel);
+  }
 }
 
-void encode_sixel(std::vector<uint8_t>& indices, int width, int height, const uint32_t* rgb, std::string& out) {
-  unsigned char palette[kPaletteSize * 3];
-  for (int i = 0; i < kPaletteSize; ++i) {
-    palette[i * 3] = static_cast<unsigned char>(rgb[i] >> 16);
-    palette[i * 3 + 1] = static_cast<unsigned char>(rgb[i] >> 8);
-    palette[i * 3 + 2] = static_cast<unsigned char>(rgb[i]);
+void encode_sixel(const std::vector<uint8_t>& indices, int width, int height, const uint32_t* rgb, bool all_registers,
+                  std::string& out) {
+  bool used[kPaletteSize] = {};
+  for (uint8_t index : indices) {
+    if (index < kPaletteSize) used[index] = true;
   }
-  sixel_output_t* output = nullptr;
-  sixel_dither_t* dither = nullptr;
-  if (SIXEL_SUCCEEDED(sixel_output_new(&output, append_sixel_bytes, &out, nullptr)) &&
-      SIXEL_SUCCEEDED(sixel_dither_new(&dither, kPaletteSize, nullptr))) {
-    sixel_dither_set_palette(dither, palette);
-    sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
-    sixel_encode(indices.data(), width, height, 8, dither, output);
+  out += "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
+  const auto percent = [](uint32_t level) { return std::to_string((level * 100 + 127) / 255); };
+  for (int c = 0; c < kPaletteSize; ++c) {
+    if (!used[c] && !all_registers) continue;
+    out += "#" + std::to_string(c) + ";2;" + percent(rgb[c] >> 16 & 0xFF) + ";" + percent(rgb[c] >> 8 & 0xFF) + ";" +
+           percent(rgb[c] & 0xFF);
   }
-  if (dither != nullptr) sixel_dither_unref(dither);
-  if (output != nullptr) sixel_output_unref(output);
+  std::vector<uint8_t> bits(static_cast<size_t>(width));
+  for (int top = 0; top < height; top += 6) {
+    const int rows = std::min(6, height - top);
+    bool band_started = false;
+    for (int c = 0; c < kPaletteSize; ++c) {
+      if (!used[c]) continue;
+      std::fill(bits.begin(), bits.end(), 0);
+      int first = width, last = -1;
+      for (int r = 0; r < rows; ++r) {
+        const uint8_t* line = indices.data() + static_cast<size_t>(top + r) * width;
+        for (int x = 0; x < width; ++x) {
+          if (line[x] != c) continue;
+          bits[static_cast<size_t>(x)] |= static_cast<uint8_t>(1 << r);
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+      }
+      if (last < 0) continue;
+      if (band_started) out += '$';  // back to the band's left edge
+      band_started = true;
+      out += "#" + std::to_string(c);
+      if (first > 0) append_sixel_run(out, '?', first);
+      for (int x = first; x <= last;) {
+        int end = x + 1;
+        while (end <= last && bits[static_cast<size_t>(end)] == bits[static_cast<size_t>(x)]) ++end;
+        append_sixel_run(out, static_cast<char>('?' + bits[static_cast<size_t>(x)]), end - x);
+        x = end;
+      }
+    }
+    if (top + 6 < height) out += '-';
+  }
+  out += "\x1b\\";
 }
 
 // The kitty protocol takes a PNG: the cells' pixels as a 16-colour
@@ -323,7 +358,7 @@ std::string TerminalPicture::update(const uint8_t* pixels, const uint32_t* palet
     }
     encode_symbols(under.empty() ? pixels : under.data(), region, out);
   } else {
-    encode_pixels(pixels, region, out);
+    encode_pixels(pixels, region, fresh, out);
   }
   std::memcpy(shown_pixels_, pixels, sizeof shown_pixels_);
   std::memcpy(shown_palette_, palette, sizeof shown_palette_);
@@ -340,7 +375,7 @@ std::string TerminalPicture::update(const uint8_t* pixels, const uint32_t* palet
 // is exactly the bands' height: nothing is scaled, nothing is left out.
 int sixel_height(int rows, int cell_height) { return rows * cell_height / 6 * 6; }
 
-void TerminalPicture::encode_pixels(const uint8_t* pixels, const Region& changed, std::string& out) {
+void TerminalPicture::encode_pixels(const uint8_t* pixels, const Region& changed, bool cleared, std::string& out) {
   const int cw = layout_.cell_width, ch = layout_.cell_height, s = layout_.scale;
   Region region = changed;
   int height = (region.row1 - region.row0) * ch;
@@ -360,15 +395,22 @@ void TerminalPicture::encode_pixels(const uint8_t* pixels, const Region& changed
   const int width = (region.col1 - region.col0) * cw;
   // The cells' pixels, each screen pixel a square of scale x scale; in the
   // last cells' spare pixels beyond the picture, the background.
+  // A sixel pixel of the background over cells that show the background
+  // already (cleared in the picture's colour 0, or painted so before) is
+  // left out.
+  const bool leave_background = layout_.mode == PictureMode::kSixel && style_.erase_fills_background;
   std::vector<uint8_t> indices(static_cast<size_t>(width) * height);
   for (int iy = 0; iy < height; ++iy) {
     const int ty = region.row0 * ch + iy;  // terminal pixels from the picture's corner
     for (int ix = 0; ix < width; ++ix) {
       const int tx = region.col0 * cw + ix;
-      indices[static_cast<size_t>(iy) * width + ix] =
-          tx < layout_.width && ty < layout_.height
-              ? pixels[static_cast<size_t>(ty / s) * kScreenWidth + tx / s] % kPaletteSize
-              : 0;
+      const bool inside = tx < layout_.width && ty < layout_.height;
+      const size_t at = inside ? static_cast<size_t>(ty / s) * kScreenWidth + tx / s : 0;
+      uint8_t index = inside ? pixels[at] % kPaletteSize : 0;
+      if (index == 0 && leave_background && (cleared || !inside || shown_pixels_[at] % kPaletteSize == 0)) {
+        index = kLeave;
+      }
+      indices[static_cast<size_t>(iy) * width + ix] = index;
     }
   }
   gchar seq[CHAFA_TERM_SEQ_LENGTH_MAX];
@@ -376,8 +418,9 @@ void TerminalPicture::encode_pixels(const uint8_t* pixels, const Region& changed
          chafa_term_info_emit_cursor_to_pos(term_info(), seq, static_cast<guint>(layout_.col + region.col0),
                                             static_cast<guint>(layout_.row + region.row0)));
   if (layout_.mode == PictureMode::kSixel) {
-    encode_sixel(indices, width, height, rgb_, out);
+    encode_sixel(indices, width, height, rgb_, cleared, out);
   } else {
+    for (uint8_t& index : indices) index = index == kLeave ? 0 : index;
     encode_kitty(indices, width, height, region.col1 - region.col0, region.row1 - region.row0, rgb_, ++images_, out);
   }
 }

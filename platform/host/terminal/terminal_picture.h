@@ -1,5 +1,5 @@
 // terminal_picture: the screen as bytes for a terminal, through libchafa
-// (symbols), libsixel (sixel) and libpng (kitty).
+// (symbols) and libpng (kitty); sixel is written here.
 //
 // update() gives what brings the terminal's picture up to date with the
 // framebuffer: all of it the first time (and after forget()), afterwards
@@ -73,7 +73,8 @@ class TerminalPicture {
   // shown: the glyphs placed.
   void place_text(const ScreenText* text, std::vector<ScreenGlyph>& placed, std::vector<ScreenGlyph>& shown) const;
   void clear_screen(std::string& out);
-  void encode_pixels(const uint8_t* pixels, const Region& changed, std::string& out);
+  // cleared: the screen was cleared for this picture.
+  void encode_pixels(const uint8_t* pixels, const Region& changed, bool cleared, std::string& out);
   void encode_symbols(const uint8_t* pixels, const Region& region, std::string& out);
   void emit_cells(const Region& region, const std::vector<Cell>& wanted, std::string& out);
   void set_colours(const Cell& cell, int& fg, int& bg, std::string& out) const;
