@@ -27,6 +27,34 @@ TEST(TerminalQuery, AnswersAreNoted) {
   EXPECT_EQ(a.max_height, 1000);
 }
 
+// Without the cell size, the text area's pixels over its cells; mouse
+// reports are no answers and say so.
+TEST(TerminalQuery, TheCellSizeFromTheWindowAndDirectColour) {
+  TerminalAnswers a;
+  int width = -1, height = -1;
+  answered_cell_size(a, width, height);
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+  EXPECT_TRUE(note_answer("\x1b[4;800;1400t", a));
+  answered_cell_size(a, width, height);
+  EXPECT_EQ(width, 0);  // the cells not yet known
+  EXPECT_TRUE(note_answer("\x1b[8;40;140t", a));
+  answered_cell_size(a, width, height);
+  EXPECT_EQ(width, 10);
+  EXPECT_EQ(height, 20);
+  EXPECT_TRUE(note_answer("\x1b[6;16;8t", a));  // the cell's own size first
+  answered_cell_size(a, width, height);
+  EXPECT_EQ(width, 8);
+  EXPECT_EQ(height, 16);
+  EXPECT_FALSE(note_answer("\x1b[<0;10;10M", a));
+  EXPECT_TRUE(note_answer("\x1bP1$r0;38;5;16m\x1b\\", a));
+  EXPECT_FALSE(a.direct_colour);
+  EXPECT_TRUE(note_answer("\x1bP0$r\x1b\\", a));  // not understood
+  EXPECT_FALSE(a.direct_colour);
+  EXPECT_TRUE(note_answer("\x1bP1$r0;38:2::1:2:3m\x1b\\", a));
+  EXPECT_TRUE(a.direct_colour);
+}
+
 TEST(TerminalQuery, NoSixelUnlessTheAttributesSaySo) {
   for (const char* attributes : {"\x1b[?6c", "\x1b[?4c", "\x1b[?62;1;6c", "\x1b[?64;14c"}) {
     TerminalAnswers a;

@@ -54,7 +54,8 @@ class TerminalHost final : public Host {
  private:
   void enter_screen();
   void leave_screen();
-  TerminalSize terminal_size() const;
+  TerminalSize terminal_size();
+  void ask_again();
   void lay_out();
   void present();
   void present_if_due();
@@ -67,6 +68,7 @@ class TerminalHost final : public Host {
   bool on_screen_ = false;
   bool asked_ = false;
   bool pixel_mouse_ = false;
+  bool cell_size_assumed_ = false;
   TerminalAnswers answers_;
   PictureMode mode_ = PictureMode::kSymbols;
   PictureStyle style_;
@@ -93,17 +95,18 @@ void TerminalHost::enter_screen() {
   if (on_screen_) return;
   if (!asked_) {
     asked_ = true;
-    answers_ = ask_terminal(kStdout, input_, kitty_may_answer());
+    answers_ = ask_terminal(kStdout, input_, kitty_may_answer(), !environment_says_direct_colour());
     mode_ = picture_mode(answers_);
-    style_.colours = terminal_colours(terminal_colour_count());
+    style_.colours = terminal_colours(terminal_colour_count(), answers_.direct_colour);
     style_.erase_fills_background = terminal_erases_with_background();
     const char* term = std::getenv("TERM");
     // The Linux console's fonts have no braille.
     if (term != nullptr && std::string(term).rfind("linux", 0) == 0) style_.symbols = SymbolSet::kBlocks;
   }
   ScreenModes modes;
-  // Pixel reports mean something only with the cell's size in pixels.
-  modes.pixel_mouse = answers_.pixel_mouse && terminal_size().cell_width > 0;
+  // Pixel reports mean something only with the cell's size in pixels, as
+  // the terminal has it.
+  modes.pixel_mouse = answers_.pixel_mouse && terminal_size().cell_width > 0 && !cell_size_assumed_;
   pixel_mouse_ = modes.pixel_mouse;
   if (mode_ == PictureMode::kSixel)
     modes.sixel_scrolling = answers_.sixel_scrolling == 0 ? 2 : answers_.sixel_scrolling;
@@ -119,7 +122,7 @@ void TerminalHost::leave_screen() {
   give_back_screen();
 }
 
-TerminalSize TerminalHost::terminal_size() const {
+TerminalSize TerminalHost::terminal_size() {
   TerminalSize size;
   winsize window{};
   if (ioctl(kStdout, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
@@ -130,11 +133,31 @@ TerminalSize TerminalHost::terminal_size() const {
       size.cell_height = window.ws_ypixel / window.ws_row;
     }
   }
-  if (size.cell_width == 0 || size.cell_height == 0) {
-    size.cell_width = answers_.cell_width;
-    size.cell_height = answers_.cell_height;
+  if (size.cell_width == 0 || size.cell_height == 0) answered_cell_size(answers_, size.cell_width, size.cell_height);
+  cell_size_assumed_ = false;
+  if ((size.cell_width == 0 || size.cell_height == 0) && mode_ != PictureMode::kSymbols && picture_chosen_by_user()) {
+    // Pixels chosen by the user, and the terminal says nothing of its own.
+    size.cell_width = kAssumedCellWidth;
+    size.cell_height = kAssumedCellHeight;
+    cell_size_assumed_ = true;
   }
   return size;
+}
+
+void TerminalHost::ask_again() {
+  // Only a terminal that answered at the start is asked again: one that
+  // did not would cost the wait at every resize.
+  if (!answers_.complete || mode_ == PictureMode::kSymbols) return;
+  const TerminalAnswers again = ask_terminal(kStdout, input_, false);
+  if (!again.complete) return;
+  answers_.cell_width = again.cell_width;
+  answers_.cell_height = again.cell_height;
+  answers_.window_width = again.window_width;
+  answers_.window_height = again.window_height;
+  answers_.window_cols = again.window_cols;
+  answers_.window_rows = again.window_rows;
+  answers_.max_width = again.max_width;
+  answers_.max_height = again.max_height;
 }
 
 void TerminalHost::lay_out() {
@@ -187,8 +210,11 @@ void TerminalHost::take_input() {
     input_.decoder.reports.pop_front();
   }
   if (TerminalInput::take_resized() && on_screen_) {
-    // Everything again at the new size; the old picture's cells mean
+    // Everything again at the new size, in pixels where there is room for
+    // them now (the terminal asked again for its cell and its largest
+    // graphic), in symbols where there is not; the old picture's cells mean
     // nothing any more.
+    ask_again();
     lay_out();
   }
   if (input_ended()) pointer_.release_all();
