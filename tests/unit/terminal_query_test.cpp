@@ -86,10 +86,24 @@ TEST(TerminalQuery, ColoursFromTheEnvironmentAndTerminfo) {
   const char* kept = std::getenv("COLORTERM");
   const std::string saved = kept != nullptr ? kept : "";
   unsetenv("COLORTERM");
+  const char* screen = std::getenv("STY");  // a run inside GNU screen
+  const std::string saved_screen = screen != nullptr ? screen : "";
+  unsetenv("STY");
   EXPECT_EQ(terminal_colours(8), TerminalColours::k16);
   EXPECT_EQ(terminal_colours(-1), TerminalColours::k16);
   EXPECT_EQ(terminal_colours(256), TerminalColours::k240);
   EXPECT_EQ(terminal_colours(1 << 24), TerminalColours::kTrue);
+  setenv("STY", "1.test", 1);
+  EXPECT_EQ(terminal_colours(8), TerminalColours::k8);  // no bright colours there
+  EXPECT_EQ(terminal_colours(256), TerminalColours::k240);
+  setenv("COLORTERM", "truecolor", 1);
+  EXPECT_EQ(terminal_colours(8, true), TerminalColours::k8);  // the outer terminal's, not screen's
+  unsetenv("COLORTERM");
+  if (screen != nullptr) {
+    setenv("STY", saved_screen.c_str(), 1);
+  } else {
+    unsetenv("STY");
+  }
   setenv("COLORTERM", "truecolor", 1);
   EXPECT_EQ(terminal_colours(8), TerminalColours::kTrue);
   if (kept != nullptr) {

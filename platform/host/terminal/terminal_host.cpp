@@ -95,7 +95,8 @@ void TerminalHost::enter_screen() {
   if (on_screen_) return;
   if (!asked_) {
     asked_ = true;
-    answers_ = ask_terminal(kStdout, input_, kitty_may_answer(), !environment_says_direct_colour());
+    answers_ =
+        ask_terminal(kStdout, input_, kitty_may_answer(), !environment_says_direct_colour() && !inside_gnu_screen());
     mode_ = picture_mode(answers_);
     style_.colours = terminal_colours(terminal_colour_count(), answers_.direct_colour);
     style_.erase_fills_background = terminal_erases_with_background();

@@ -41,6 +41,8 @@ ChafaCanvasMode canvas_mode(TerminalColours colours) {
       return CHAFA_CANVAS_MODE_INDEXED_240;
     case TerminalColours::k16:
       return CHAFA_CANVAS_MODE_INDEXED_16;
+    case TerminalColours::k8:
+      return CHAFA_CANVAS_MODE_INDEXED_8;
     case TerminalColours::kTrue:
       break;
   }
@@ -627,6 +629,7 @@ void TerminalPicture::clear_screen(std::string& out) {
     } else if (style_.colours == TerminalColours::k240) {
       append(out, seq, chafa_term_info_emit_set_color_bg_256(info, seq, static_cast<guint8>(blank.bg)));
     } else {
+      // The index of 8 or 16 colours: the same sequence for 0 to 7.
       append(out, seq, chafa_term_info_emit_set_color_bg_16(info, seq, static_cast<guint8>(blank.bg)));
     }
   }

@@ -32,7 +32,9 @@
 #include "platform/host/host.h"
 #include "platform/host/terminal/terminal_layout.h"
 
-enum class TerminalColours { kTrue, k240, k16 };
+// k8: the eight colours alone, for a terminal that shows no bright ones
+// (GNU screen on an eight-colour entry drops them).
+enum class TerminalColours { kTrue, k240, k16, k8 };
 enum class SymbolSet { kBraille, kBlocks };
 
 struct PictureStyle {

@@ -145,6 +145,8 @@ bool kitty_may_answer() {
          env_has("KONSOLE_VERSION") || (term != nullptr && std::strstr(term, "kitty") != nullptr);
 }
 
+bool inside_gnu_screen() { return env_has("STY"); }
+
 bool environment_says_direct_colour() { return env_is("COLORTERM", "truecolor") || env_is("COLORTERM", "24bit"); }
 
 bool picture_chosen_by_user() {
@@ -162,9 +164,13 @@ PictureMode picture_mode(const TerminalAnswers& answers) {
 }
 
 TerminalColours terminal_colours(int terminfo_colours, bool direct_colour_answered) {
-  if (environment_says_direct_colour()) return TerminalColours::kTrue;
-  if (direct_colour_answered) return TerminalColours::kTrue;
+  // Inside GNU screen the environment and the answers are the outer
+  // terminal's; screen itself shows only its entry's colours.
+  const bool screen = inside_gnu_screen();
+  if (!screen && (environment_says_direct_colour() || direct_colour_answered)) return TerminalColours::kTrue;
   if (terminfo_colours >= (1 << 24)) return TerminalColours::kTrue;  // a direct-colour entry
   if (terminfo_colours >= 256) return TerminalColours::k240;
+  // GNU screen on an entry of fewer than 16 colours shows no bright ones.
+  if (screen && terminfo_colours < 16) return TerminalColours::k8;
   return TerminalColours::k16;
 }

@@ -60,10 +60,16 @@ bool kitty_may_answer();
 // (symbols, sixel or kitty) chooses for the user, else kitty, sixel,
 // symbols in that order. Colours: direct where COLORTERM says truecolor or
 // 24bit, the terminal read a direct colour back or the terminfo entry is a
-// direct-colour one, else the entry's number of colours.
+// direct-colour one, else the entry's number of colours (see
+// inside_gnu_screen).
 PictureMode picture_mode(const TerminalAnswers& answers);
 bool picture_chosen_by_user();
 bool environment_says_direct_colour();
+// GNU screen (4.9) passes the direct colour question on to the terminal it
+// runs in, keeps that terminal's COLORTERM and shows no direct colour
+// itself: there neither is asked, and colours follow screen's own entry
+// (eight without the bright ones, or 256).
+bool inside_gnu_screen();
 TerminalColours terminal_colours(int terminfo_colours, bool direct_colour_answered = false);
 
 // The cell size in pixels the answers give: the cell size asked for, else
