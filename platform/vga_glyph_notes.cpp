@@ -80,7 +80,7 @@ std::vector<ScreenGlyph> standing_glyphs() {
     }
     standing.push_back(g);
     for (int y = 0; y < kGlyphHeight; ++y) {
-      const auto row = covered.begin() + static_cast<std::ptrdiff_t>((g.y + y) * vga::kWidth + g.x);
+      const auto row = covered.begin() + (static_cast<std::ptrdiff_t>(g.y + y) * vga::kWidth + g.x);
       std::fill(row, row + kGlyphWidth, true);
     }
   }
