@@ -97,7 +97,12 @@ void read_glyphs(ScreenText& text) {
 void note(const ScreenGlyph& glyph) {
   if (!wholly_on_screen(glyph.x, glyph.y)) return;
   notes[glyph.y * vga::kWidth + glyph.x] = Note{glyph, ++notes_taken};
-  if (notes.size() > kNotesBeforePruning) standing_glyphs();
+  if (notes.size() > kNotesBeforePruning) {
+    standing_glyphs();
+    // Text stacked on text beyond any screen's worth: let it all go (it is
+    // shown as pixels then) rather than judge it all at every glyph.
+    if (notes.size() > kNotesBeforePruning) notes.clear();
+  }
   host_set_screen_text_reader(read_glyphs);
 }
 
