@@ -10,6 +10,7 @@
 
 #include "platform/host/shared/dac_level.h"
 #include "platform/host/shared/png_writer.h"
+#include "platform/host/terminal/terminal_sixel.h"
 
 namespace {
 
@@ -72,68 +73,6 @@ void put_rgb(std::vector<uint8_t>& image, size_t at, uint32_t rgb) {
   image[at + 1] = static_cast<uint8_t>(rgb >> 8);
   image[at + 2] = static_cast<uint8_t>(rgb);
   image[at + 3] = 0xFF;
-}
-
-// A sixel image of palette indices, where kLeave marks a pixel that
-// keeps what the terminal shows under it (the image's background is
-// transparent). The palette's colours are the colour registers, exactly;
-// each band of six rows gives each colour in it only the columns from the
-// first to the last it paints, repeats run-length coded.
-constexpr uint8_t kLeave = 0xFF;
-
-void append_sixel_run(std::string& out, char sixel, int count) {
-  if (count >= 4) {
-    out += '!' + std::to_string(count) + sixel;
-  } else {
-    out.append(static_cast<size_t>(count), sixel);
-  }
-}
-
-void encode_sixel(const std::vector<uint8_t>& indices, int width, int height, const uint32_t* rgb, bool all_registers,
-                  std::string& out) {
-  bool used[kPaletteSize] = {};
-  for (uint8_t index : indices) {
-    if (index < kPaletteSize) used[index] = true;
-  }
-  out += "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
-  const auto percent = [](uint32_t level) { return std::to_string((level * 100 + 127) / 255); };
-  for (int c = 0; c < kPaletteSize; ++c) {
-    if (!used[c] && !all_registers) continue;
-    out += "#" + std::to_string(c) + ";2;" + percent(rgb[c] >> 16 & 0xFF) + ";" + percent(rgb[c] >> 8 & 0xFF) + ";" +
-           percent(rgb[c] & 0xFF);
-  }
-  std::vector<uint8_t> bits(static_cast<size_t>(width));
-  for (int top = 0; top < height; top += 6) {
-    const int rows = std::min(6, height - top);
-    bool band_started = false;
-    for (int c = 0; c < kPaletteSize; ++c) {
-      if (!used[c]) continue;
-      std::fill(bits.begin(), bits.end(), 0);
-      int first = width, last = -1;
-      for (int r = 0; r < rows; ++r) {
-        const uint8_t* line = indices.data() + static_cast<size_t>(top + r) * width;
-        for (int x = 0; x < width; ++x) {
-          if (line[x] != c) continue;
-          bits[static_cast<size_t>(x)] |= static_cast<uint8_t>(1 << r);
-          first = std::min(first, x);
-          last = std::max(last, x);
-        }
-      }
-      if (last < 0) continue;
-      if (band_started) out += '$';  // back to the band's left edge
-      band_started = true;
-      out += "#" + std::to_string(c);
-      if (first > 0) append_sixel_run(out, '?', first);
-      for (int x = first; x <= last;) {
-        int end = x + 1;
-        while (end <= last && bits[static_cast<size_t>(end)] == bits[static_cast<size_t>(x)]) ++end;
-        append_sixel_run(out, static_cast<char>('?' + bits[static_cast<size_t>(x)]), end - x);
-        x = end;
-      }
-    }
-    if (top + 6 < height) out += '-';
-  }
-  out += "\x1b\\";
 }
 
 // The kitty protocol takes a PNG: the cells' pixels as a 16-colour
