@@ -21,6 +21,7 @@ namespace {
 struct Frame {
   std::vector<uint8_t> pixels;
   uint32_t palette[16];
+  ScreenText text;  // the characters standing, for symbols
 };
 
 // The fake host, keeping the screen as it is at every waiting poll.
@@ -36,6 +37,7 @@ class FrameCapture : public FakeHost {
       Frame f;
       f.pixels.assign(pixels_, pixels_ + kScreenWidth * kScreenHeight);
       std::memcpy(f.palette, palette_, sizeof f.palette);
+      read_screen_text(f.text);
       frames.push_back(std::move(f));
     }
     return FakeHost::poll_pointer(waiting);
@@ -84,6 +86,8 @@ const Mode kModes[] = {
     {"sixel, scale 1 (120x40 cells of 8x16)", PictureMode::kSixel, TerminalColours::kTrue, {120, 40, 8, 16}},
     {"sixel, scale 2 (240x80 cells of 8x16)", PictureMode::kSixel, TerminalColours::kTrue, {240, 80, 8, 16}},
     {"kitty, scale 1 (120x40 cells of 8x16)", PictureMode::kKitty, TerminalColours::kTrue, {120, 40, 8, 16}},
+    {"sixel, scale 2 (200x60 cells of 10x20)", PictureMode::kSixel, TerminalColours::kTrue, {200, 60, 10, 20}},
+    {"kitty, scale 2 (200x60 cells of 10x20)", PictureMode::kKitty, TerminalColours::kTrue, {200, 60, 10, 20}},
 };
 
 PictureStyle style_of(const Mode& m) {
@@ -98,7 +102,7 @@ void BM_TerminalFirstPicture(benchmark::State& state) {
   size_t bytes = 0;
   for (auto _ : state) {
     TerminalPicture picture(lay_out_picture(m.mode, m.size), style_of(m));
-    bytes = picture.update(frames.first.pixels.data(), frames.first.palette).size();
+    bytes = picture.update(frames.first.pixels.data(), frames.first.palette, &frames.first.text).size();
   }
   state.counters["bytes"] = static_cast<double>(bytes);
   state.SetLabel(m.name);
@@ -113,9 +117,9 @@ void BM_TerminalReadoutUpdate(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     picture.forget();
-    picture.update(frames.first.pixels.data(), frames.first.palette);
+    picture.update(frames.first.pixels.data(), frames.first.palette, &frames.first.text);
     state.ResumeTiming();
-    bytes = picture.update(frames.readout.pixels.data(), frames.readout.palette).size();
+    bytes = picture.update(frames.readout.pixels.data(), frames.readout.palette, &frames.readout.text).size();
   }
   state.counters["bytes"] = static_cast<double>(bytes);
   state.SetLabel(m.name);

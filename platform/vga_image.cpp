@@ -87,6 +87,7 @@ void get_image(Box b, unsigned char* buffer) {
   long long col_first, col_last, row_first, row_last;
   visible_range(b.left, b.width, kWidth, &col_first, &col_last);
   visible_range(b.top, b.height, kHeight, &row_first, &row_last);
+  vga::note_image_taken(buffer, b.left, b.top, b.width, b.height);
   if (col_first > col_last) return;
   for (long long r = row_first; r <= row_last; ++r) {
     const uint8_t* source = state.pixels + (b.top + r) * kWidth + b.left;
@@ -108,6 +109,7 @@ void put_image(long long x, long long y, const unsigned char* buffer, short acti
     const unsigned char* source = data + r * width;
     for (long long c = col_first; c <= col_last; ++c) target[c] = source[c] & 15;
   }
+  vga::note_image_put(buffer, x, y);
   vga::frame_changed();
 }
 

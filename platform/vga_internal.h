@@ -246,6 +246,13 @@ bool map_far_point(double x, double y, int* px, int* py);
   return true;
 }
 
+// The characters on the screen (vga_glyph_notes.cpp): a glyph drawn at
+// pixel (x, y); an image taken of a box, and put back with its top left
+// corner at (x, y), carrying the glyphs inside it.
+void note_glyph(int x, int y, unsigned char code, uint8_t ink, uint8_t paper);
+void note_image_taken(const unsigned char* buffer, long long left, long long top, long long width, long long height);
+void note_image_put(const unsigned char* buffer, long long x, long long y);
+
 // Draws a line between two pixel positions that are integral or NaN and at
 // most kFarAway from the screen, in the drawing colour and line style, the
 // style starting afresh at (x0, y0).

@@ -23,6 +23,7 @@ void draw_glyph(unsigned char code, int row, int column) {
     uint8_t* line = cell + y * vga::kWidth;
     for (int x = 0; x < kCellWidth; ++x) line[x] = (glyph[y] & (0x80 >> x)) ? ink : paper;
   }
+  vga::note_glyph((column - 1) * kCellWidth, (row - 1) * kCellHeight, code, ink, paper);
 }
 
 }  // namespace

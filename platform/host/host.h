@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/pc.h"
 
@@ -74,3 +75,27 @@ class QuietHost : public Host {
 // caller keeps ownership.
 void host_install(Host* host);
 Host& host();
+
+// The text on the graphics screen: every 8x16 character the graphics layer
+// drew (or put back as part of an image) that still stands exactly as it
+// was drawn, wholly on the screen. A character drawn over since is gone, so
+// a host that shows these as real characters (a terminal in symbols)
+// follows the picture.
+struct ScreenGlyph {
+  int x = 0;  // the character's top left pixel
+  int y = 0;
+  unsigned char code = 0;
+  uint8_t ink = 0;  // palette indices
+  uint8_t paper = 0;
+  bool operator==(const ScreenGlyph&) const = default;
+};
+
+struct ScreenText {
+  std::vector<ScreenGlyph> glyphs;  // from the top, each row from the left
+};
+
+// The graphics layer installs what reads its text; without one there is
+// none.
+using ScreenTextReader = void (*)(ScreenText& text);
+void host_set_screen_text_reader(ScreenTextReader reader);
+void read_screen_text(ScreenText& text);

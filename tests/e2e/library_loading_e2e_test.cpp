@@ -1,5 +1,5 @@
 // Which libraries a run loads: the window's (SDL2, Xlib and what they pull
-// in) and the terminal pictures' (libchafa, GLib, libsixel) only when a run
+// in) and the terminal pictures' (libchafa, GLib) only when a run
 // shows a window or draws a terminal picture, the shop sheet's (cairo and
 // what it pulls in, FreeType, libpaper) only for --sheet, as the dynamic
 // loader itself lists them (LD_DEBUG=libs). A library that cannot be loaded
@@ -125,24 +125,6 @@ TEST_F(MissingLibraryTest, NoPictureLibraryMeansNoPicture) {
   EXPECT_NE(run.output().find("ogive: cannot load libchafa.so.0 ("), npos);
   expect_normal_end(run);
   EXPECT_EQ(run.output().find("\x1b[?1049h"), npos);  // the screen never taken
-}
-
-// A sixel terminal without libsixel gets the picture in symbols.
-TEST_F(MissingLibraryTest, NoSixelLibraryMeansSymbols) {
-  replace_library("libsixel.so.1");
-  PtyProgram run(dir.path(), OGIVE_BINARY_DIR "/ogive", {libs(), "TERM=xterm-256color"}, {120, 40, 960, 640});
-  run.answer = [&run](const std::string& piece) {
-    if (piece.find("\x1b[c") != npos) run.type("\x1b[?62;4;6c");
-  };
-  ASSERT_TRUE(run.wait_output("\x1b[?1006h", 10000)) << run.output();
-  const std::string shown = run.output();
-  EXPECT_NE(shown.find("ogive: cannot load libsixel.so.1 ("), npos) << shown;
-  EXPECT_NE(shown.find("undefined symbol: sixel_"), npos);
-  EXPECT_NE(shown.find("the picture is shown in symbols instead of sixel"), npos);
-  expect_normal_end(run);
-  const std::string picture = run.output().substr(run.output().find("\x1b[?1049h"));
-  EXPECT_EQ(picture.find("\x1bP"), npos);     // no sixel image
-  EXPECT_NE(picture.find("\xe2\xa0"), npos);  // braille symbols
 }
 
 // A sheet without its libraries is not made: which one is missing and why

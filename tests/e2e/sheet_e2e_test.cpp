@@ -423,14 +423,12 @@ TEST_F(SheetTest, ASheetThatCannotBeWrittenLeavesTheOlderOne) {
 
 // A request to end while a long sheet is written: the temporary file goes,
 // the older sheet stays, and the program then ends by the signal (the shell
-// sees 128 + its number), as a run does. A
-// second request ends the program at once; the temporary file goes all the
-// same.
+// sees 128 + its number), as a run does. A second request ends the program
+// at once; the temporary file goes all the same.
 TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
   // 200,000 passes: some six thousand pages, seconds of work.
   write_file("job/OGIVE.DAT", job_file("1.0", "1", "0.1", "0.000005", "0.75", "1.0"));
-  // Two requests of different kinds cannot merge into one: the second
-  // strikes while the first is noted.
+  // Two requests of different kinds cannot merge into one.
   const struct {
     const char* signals;
     int status;
@@ -440,15 +438,20 @@ TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
       {"TERM", 128 + 15, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n", "ogive: OGIVE.PDF: interrupted\n"},
       {"INT", 128 + 2, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n", "ogive: OGIVE.PDF: interrupted\n"},
       {"HUP", 128 + 1, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n", "ogive: OGIVE.PDF: interrupted\n"},
-      {"TERM INT", 128 + 2, "", ""},
+      {"TERM INT", 128 + 15, "", ""},
   };
   for (const auto& c : cases) {
     write_file("job/OGIVE.PDF", kOlderSheet);
     // The requests go to the program (the child of the time limit) once
     // the temporary file has grown past its first blocks, waited for up to
     // a minute.
+    // Two requests are sent while the program is stopped, so that both wait
+    // when it goes on: Linux hands the lower-numbered one over first (INT,
+    // the first request), and the other (TERM) is the second, which ends
+    // the program at once by itself, however busy the machine.
     std::string requests;
     for (const std::string& signal : words(c.signals)) requests += "kill -" + signal + " $program; ";
+    if (words(c.signals).size() > 1) requests = "kill -STOP $program; " + requests + "kill -CONT $program; ";
     const ProgramRun made = sheet(
         "--sheet job & limit=$!; for _ in $(seq 600); do "
         "[ \"$(cat job/.OGIVE.PDF.* 2>/dev/null | wc -c)\" -gt 200000 ] && break; sleep 0.1; done; "

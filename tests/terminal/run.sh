@@ -7,6 +7,11 @@
 # scripted program's snapshots of the same input are the reference.
 #   sixel    xterm as a VT340: the picture as sixel, pixel for pixel
 #   symbols  xterm as it starts by default: braille symbols in true colour
+#   term_xterm  the same with TERM=xterm (8 colours in terminfo) and no
+#            COLORTERM: direct colour found by asking the terminal
+#   tmux, screen  the program inside tmux and inside GNU screen (Debian's
+#            own settings) in xterm: the picture, a click's readout as
+#            text, the end, and the terminal clean afterwards
 # The commands that wait_until evals stand in single quotes: they expand
 # each time they run.
 # shellcheck disable=SC2016
@@ -24,10 +29,12 @@ cols=120 rows=42 border=2
 # settings, runs the program, notes them again and has xterm print its
 # screen (the user's text, back after the run) to a file.
 write_shell() {
+  local colours='export COLORTERM=truecolor'
+  [ "$case_name" = term_xterm ] && colours='unset COLORTERM; export TERM=xterm'
   cat >"$work/shell.sh" <<EOF
 cd '$work/desk' || exit 1
 unset DISPLAY WAYLAND_DISPLAY
-export COLORTERM=truecolor
+$colours
 echo \$\$ >'$work/shell.pid'
 printf 'text before the run\n'
 stty -g >'$work/before'
@@ -39,6 +46,23 @@ sleep 300
 EOF
 }
 
+# A multiplexer's server of this test's own, in the test's folder, ended
+# with the test.
+export TMUX_TMPDIR="$work" SCREENDIR="$work/screens"
+multiplexer=()
+case $case_name in
+  tmux) multiplexer=(tmux -L ogive-test -f /dev/null new-session -x "$cols" -y "$rows" ';' set -g status off ';'
+    new-window -k -t 0) ;;
+  screen) multiplexer=(screen -U -S ogive-test) ;;  # UTF-8, as in a UTF-8 locale
+esac
+quit_multiplexer() {
+  case $case_name in
+    tmux) tmux -L ogive-test kill-server 2>/dev/null || true ;;
+    screen) screen -S ogive-test -X quit 2>/dev/null || true ;;
+  esac
+}
+trap 'quit_multiplexer; cleanup' EXIT
+
 start_terminal() {
   job_folder desk >/dev/null
   write_shell
@@ -47,7 +71,7 @@ start_terminal() {
   xterm ${emulation[@]+"${emulation[@]}"} +sb -b "$border" -geometry "${cols}x${rows}" \
     -fa 'DejaVu Sans Mono:antialias=false' -fs 9 -T ogive-terminal-test \
     -xrm "XTerm*printerCommand: cat > '$work/screen.txt'" -xrm 'XTerm*printAttributes: 0' \
-    -e sh "$work/shell.sh" >"$work/xterm.log" 2>&1 &
+    -e ${multiplexer[@]+"${multiplexer[@]}"} sh "$work/shell.sh" >"$work/xterm.log" 2>&1 &
   ogive_pid=$!  # the terminal: killed on the way out, with the program in it
   window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ogive-terminal-test$' | sed -n 1p)
   [ -n "$window" ] || fail "no terminal window"
@@ -187,6 +211,55 @@ test_symbols() {
   expect_end_after_esc
 }
 
+# Inside a multiplexer: the picture (symbols, as neither passes pixels
+# on), a click's readout as the multiplexer's own text, the end with Esc
+# (twice under screen, which holds a lone Esc while mouse reports are on),
+# the terminal's settings as before and its screen clean: under tmux the
+# user's text back, under screen (whose alternate screen Debian leaves off)
+# the closing line at the top of a cleared screen.
+pane_text() {
+  case $case_name in
+    tmux) tmux -L ogive-test capture-pane -p -t 0 >"$work/pane.txt" ;;
+    screen)
+      rm -f "$work/pane.txt"
+      screen -S ogive-test -X hardcopy "$work/pane.txt"
+      wait_until 10 "the screen's copy" test -e "$work/pane.txt"
+      ;;
+  esac
+}
+pane_has() { pane_text && grep -E "$1" "$work/pane.txt" >/dev/null; }
+
+test_multiplexed() {
+  start_terminal
+  wait_settled
+  pane_has 'Exit \(RL or Esc\)' || fail "no menu text in the pane"
+  # The picture's colours on the terminal (screen's copy keeps only each
+  # character's low byte, so the symbols are not read from it).
+  snap "$work/first.png"
+  [ "$(convert "$work/first.png" -unique-colors -depth 8 txt:- | awk 'NR > 1' | wc -l)" -ge 5 ] ||
+    fail "no picture on the terminal"
+  xdotool mousemove --window "$window" $((border + cols * cell_w / 2)) $((border + rows * cell_h * 2 / 3)) click 1
+  wait_until 10 "the readout" pane_has '[-+]?[0-9]+\.[0-9]{3},[-+]?[0-9]+\.[0-9]{3}'
+  wait_settled
+  xdotool windowfocus "$window" key Escape 2>/dev/null
+  if [ "$case_name" = screen ]; then xdotool windowfocus "$window" key Escape 2>/dev/null; fi
+  wait_until 20 "the program to end" test -s "$work/status"
+  [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
+  cmp -s "$work/before" "$work/after" || fail "the terminal's settings changed"
+  cmp -s "$work/desk/OGIVE.OUT" "$work/reference/OGIVE.OUT" || fail "OGIVE.OUT differs from the scripted run's"
+  [ ! -s "$work/err" ] || fail "the program wrote to standard error"
+  pane_text
+  local first second
+  first=$(sed -n 1p "$work/pane.txt") second=$(sed -n 2p "$work/pane.txt")
+  if [ "$case_name" = tmux ]; then
+    [ "$first" = "text before the run" ] || fail "the terminal's text is not back: $first"
+    [ "$second" = "data written to: OGIVE.OUT" ] || fail "no closing line after the text: $second"
+  else
+    [ "$first" = "data written to: OGIVE.OUT" ] || fail "the closing line is not at the top: $first"
+    [ -z "$(sed -n '2,$p' "$work/pane.txt" | tr -d ' \n')" ] || fail "the screen is not clean below the closing line"
+  fi
+}
+
 require_tools xterm compare
 if ! command -v fc-list >/dev/null || ! fc-list : family | grep -F 'DejaVu Sans Mono' >/dev/null; then
   fail "missing font DejaVu Sans Mono (Debian package fonts-dejavu-core)"
@@ -196,6 +269,11 @@ scripted reference 'snap first.png' 'move 200 300' 'press 1' 'release 1' 'snap r
   'press 2' 'release 2' 'snap hidden.png' 'press 2' 'release 2' 'snap shown.png'
 case $case_name in
   sixel | symbols) "test_$case_name" ;;
+  term_xterm) test_symbols ;;
+  tmux | screen)
+    require_tools "$case_name"
+    test_multiplexed
+    ;;
   *) fail "unknown test case $case_name" ;;
 esac
 echo "PASS: terminal $case_name"

@@ -7,12 +7,15 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/support/png_reader.h"
 #include "tests/support/test_support.h"
+#include "tests/support/vterm_screen.h"
 
 namespace {
 
@@ -160,3 +163,173 @@ TEST(TerminalPicture, ColourDepthsAndSymbolSets) {
 }
 
 }  // namespace
+
+// The colour xterm shows for an index of its 240 fixed ones: a 6x6x6 cube,
+// then a ramp of greys.
+uint32_t xterm_rgb(int index) {
+  if (index >= 232) {
+    const uint32_t grey = 8 + 10 * static_cast<uint32_t>(index - 232);
+    return grey << 16 | grey << 8 | grey;
+  }
+  constexpr uint32_t kLevel[6] = {0, 95, 135, 175, 215, 255};
+  const int cube = index - 16;
+  return kLevel[cube / 36] << 16 | kLevel[cube / 6 % 6] << 8 | kLevel[cube % 6];
+}
+
+// Bands of every colour of the program's palette side by side, as a
+// terminal shows them (libvterm): each band's cells in one colour, the
+// colour the band gets alone, whatever came before it on its row; and in
+// 240 colours the one nearest the palette's (no contrast or saturation
+// stretched).
+TEST(TerminalPicture, IndexedColoursAreEachCellsOwnAndThePalettes) {
+  constexpr uint32_t kProgramPalette[16] = {0x000000, 0x3F2500, 0x2A3F00, 0x303000, 0x00253F, 0x25003F,
+                                            0x002F36, 0x323232, 0x202020, 0x3F1C0B, 0x153F15, 0x3F3F15,
+                                            0x15153F, 0x3F153F, 0x153F3F, 0x3F3F3F};
+  constexpr int kBand = 40;
+  const auto bands = [](int only) {
+    std::vector<uint8_t> screen = black_screen();
+    for (int colour = 1; colour < 16; ++colour) {
+      if (only != 0 && colour != only) continue;
+      for (int y = 100; y < 300; ++y) {
+        for (int x = colour * kBand; x < colour * kBand + kBand; ++x) put(screen, x, y, static_cast<uint8_t>(colour));
+      }
+    }
+    return screen;
+  };
+  const TerminalSize size{120, 40, 0, 0};
+  const PictureLayout layout = lay_out_picture(PictureMode::kSymbols, size);
+  // The cell in the middle of a band.
+  const auto cell_of_band = [&](const VtermScreen& vt, int colour) {
+    return vt.cell(layout.col + (colour * kBand + kBand / 2) * layout.cols / kScreenWidth,
+                   layout.row + 200 * layout.rows / kScreenHeight);
+  };
+  for (TerminalColours colours : {TerminalColours::k16, TerminalColours::k240}) {
+    SCOPED_TRACE(colours == TerminalColours::k16 ? "16 colours" : "240 colours");
+    PictureStyle style;
+    style.colours = colours;
+    int alone[16] = {};
+    for (int colour = 1; colour < 16; ++colour) {
+      TerminalPicture picture(layout, style);
+      VtermScreen vt(size.cols, size.rows);
+      vt.feed(picture.update(bands(colour).data(), kProgramPalette));
+      alone[colour] = cell_of_band(vt, colour).fg_index;
+      ASSERT_GE(alone[colour], 0) << colour;
+    }
+    TerminalPicture picture(layout, style);
+    VtermScreen vt(size.cols, size.rows);
+    vt.feed(picture.update(bands(0).data(), kProgramPalette));
+    for (int colour = 1; colour < 16; ++colour) {
+      EXPECT_EQ(cell_of_band(vt, colour).fg_index, alone[colour]) << "band " << colour;
+    }
+    if (colours != TerminalColours::k240) continue;
+    for (int colour = 1; colour < 16; ++colour) {
+      const uint32_t want = (((kProgramPalette[colour] & 0x3F) * 255 + 31) / 63) << 16 |
+                            ((((kProgramPalette[colour] >> 8) & 0x3F) * 255 + 31) / 63) << 8 |
+                            (((kProgramPalette[colour] >> 16) & 0x3F) * 255 + 31) / 63;
+      const auto distance = [&](uint32_t rgb) {
+        double d = 0;
+        for (int shift : {0, 8, 16}) {
+          const double c = static_cast<double>((rgb >> shift) & 0xFF) - static_cast<double>((want >> shift) & 0xFF);
+          d += c * c;
+        }
+        return std::sqrt(d);
+      };
+      double nearest = 1e9;
+      for (int index = 16; index < 256; ++index) nearest = std::min(nearest, distance(xterm_rgb(index)));
+      const int chosen = cell_of_band(vt, colour).fg_index;
+      EXPECT_LE(distance(xterm_rgb(chosen)), nearest * 1.25 + 8) << "band " << colour << ": " << chosen;
+    }
+  }
+}
+
+// A sixel image decoded onto a terminal's pixels: each painted pixel takes
+// its register's palette index (registers are the palette's), pixels left
+// out keep what they showed. Returns the image's width and height.
+std::pair<int, int> paint_sixel(const std::string& bytes, std::vector<int>& pixels, int stride, int left, int top) {
+  size_t at = bytes.find("\x1bP");
+  if (at == std::string::npos) return {0, 0};
+  at = bytes.find('q', at) + 1;
+  int width = 0, height = 0, colour = 0, x = 0, band = 0;
+  if (std::sscanf(bytes.c_str() + at, "\"1;1;%d;%d", &width, &height) != 2) return {0, 0};
+  const size_t end = bytes.find("\x1b\\", at);
+  const auto number = [&](size_t& i) {
+    int n = 0;
+    while (i < end && bytes[i] >= '0' && bytes[i] <= '9') n = n * 10 + (bytes[i++] - '0');
+    return n;
+  };
+  for (size_t i = bytes.find_first_of("#!?-$@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`abcdefghijklmnopqrstuvwxyz{|}~", at);
+       i < end;) {
+    const char c = bytes[i++];
+    int repeat = 1;
+    char sixel = c;
+    if (c == '#') {
+      colour = number(i);
+      if (i < end && bytes[i] == ';') {  // a register's definition
+        while (i < end && (bytes[i] == ';' || (bytes[i] >= '0' && bytes[i] <= '9'))) ++i;
+      }
+      continue;
+    }
+    if (c == '$') {
+      x = 0;
+      continue;
+    }
+    if (c == '-') {
+      x = 0;
+      band += 6;
+      continue;
+    }
+    if (c == '!') {
+      repeat = number(i);
+      sixel = bytes[i++];
+    }
+    if (sixel < '?' || sixel > '~') continue;
+    for (int n = 0; n < repeat; ++n, ++x) {
+      for (int bit = 0; bit < 6; ++bit) {
+        if (((sixel - '?') >> bit) & 1) pixels[static_cast<size_t>(top + band + bit) * stride + left + x] = colour;
+      }
+    }
+  }
+  return {width, height};
+}
+
+// Sixel over a cleared screen leaves the background out; over a picture it
+// paints the background only where something else stood. What the
+// terminal shows is the screen, pixel for pixel.
+TEST(TerminalPicture, SixelLeavesTheBackgroundOutWhereItShowsAlready) {
+  const PictureLayout layout = lay_out_picture(PictureMode::kSixel, {120, 40, 8, 16});
+  ASSERT_EQ(layout.scale, 1);
+  const int stride = 120 * 8;
+  std::vector<int> terminal(static_cast<size_t>(stride) * 40 * 16, 0);  // cleared to colour 0
+  const auto show = [&](const std::string& bytes) {
+    int row = 0, col = 0;
+    ASSERT_EQ(std::sscanf(bytes.c_str() + bytes.rfind("\x1b[", bytes.find("\x1bP")), "\x1b[%d;%dH", &row, &col), 2);
+    paint_sixel(bytes, terminal, stride, (col - 1) * 8, (row - 1) * 16);
+  };
+  const auto expect_screen = [&](const std::vector<uint8_t>& screen) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const int shown = terminal[static_cast<size_t>(layout.row * 16 + y) * stride + layout.col * 8 + x];
+        ASSERT_EQ(shown, screen[static_cast<size_t>(y) * kScreenWidth + x]) << x << "," << y;
+      }
+    }
+  };
+  TerminalPicture picture(layout, PictureStyle{});
+  std::vector<uint8_t> screen = black_screen();
+  for (int x = 10; x < 600; ++x) put(screen, x, 100, 14);
+  for (int y = 20; y < 400; ++y) put(screen, 320, y, 12);
+  const std::string first = picture.update(screen.data(), kPalette);
+  show(first);
+  expect_screen(screen);
+  const size_t data = first.find("#15;2;100;100;100");
+  ASSERT_NE(data, std::string::npos);
+  for (size_t at = first.find('#', data + 1); at != std::string::npos; at = first.find('#', at + 1)) {
+    EXPECT_NE(first.compare(at, 3, "#0$"), 0);  // no band of colour 0
+    EXPECT_NE(first.compare(at, 3, "#0!"), 0);
+  }
+  EXPECT_LT(first.size(), 2000u);
+  // The line taken away again, another drawn: colour 0 goes where the line was.
+  for (int x = 10; x < 600; ++x) put(screen, x, 100, 0);
+  for (int x = 100; x < 200; ++x) put(screen, x, 300, 10);
+  show(picture.update(screen.data(), kPalette));
+  expect_screen(screen);
+}

@@ -27,6 +27,34 @@ TEST(TerminalQuery, AnswersAreNoted) {
   EXPECT_EQ(a.max_height, 1000);
 }
 
+// Without the cell size, the text area's pixels over its cells; mouse
+// reports are no answers and say so.
+TEST(TerminalQuery, TheCellSizeFromTheWindowAndDirectColour) {
+  TerminalAnswers a;
+  int width = -1, height = -1;
+  answered_cell_size(a, width, height);
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+  EXPECT_TRUE(note_answer("\x1b[4;800;1400t", a));
+  answered_cell_size(a, width, height);
+  EXPECT_EQ(width, 0);  // the cells not yet known
+  EXPECT_TRUE(note_answer("\x1b[8;40;140t", a));
+  answered_cell_size(a, width, height);
+  EXPECT_EQ(width, 10);
+  EXPECT_EQ(height, 20);
+  EXPECT_TRUE(note_answer("\x1b[6;16;8t", a));  // the cell's own size first
+  answered_cell_size(a, width, height);
+  EXPECT_EQ(width, 8);
+  EXPECT_EQ(height, 16);
+  EXPECT_FALSE(note_answer("\x1b[<0;10;10M", a));
+  EXPECT_TRUE(note_answer("\x1bP1$r0;38;5;16m\x1b\\", a));
+  EXPECT_FALSE(a.direct_colour);
+  EXPECT_TRUE(note_answer("\x1bP0$r\x1b\\", a));  // not understood
+  EXPECT_FALSE(a.direct_colour);
+  EXPECT_TRUE(note_answer("\x1bP1$r0;38:2::1:2:3m\x1b\\", a));
+  EXPECT_TRUE(a.direct_colour);
+}
+
 TEST(TerminalQuery, NoSixelUnlessTheAttributesSaySo) {
   for (const char* attributes : {"\x1b[?6c", "\x1b[?4c", "\x1b[?62;1;6c", "\x1b[?64;14c"}) {
     TerminalAnswers a;
@@ -58,10 +86,24 @@ TEST(TerminalQuery, ColoursFromTheEnvironmentAndTerminfo) {
   const char* kept = std::getenv("COLORTERM");
   const std::string saved = kept != nullptr ? kept : "";
   unsetenv("COLORTERM");
+  const char* screen = std::getenv("STY");  // a run inside GNU screen
+  const std::string saved_screen = screen != nullptr ? screen : "";
+  unsetenv("STY");
   EXPECT_EQ(terminal_colours(8), TerminalColours::k16);
   EXPECT_EQ(terminal_colours(-1), TerminalColours::k16);
   EXPECT_EQ(terminal_colours(256), TerminalColours::k240);
   EXPECT_EQ(terminal_colours(1 << 24), TerminalColours::kTrue);
+  setenv("STY", "1.test", 1);
+  EXPECT_EQ(terminal_colours(8), TerminalColours::k8);  // no bright colours there
+  EXPECT_EQ(terminal_colours(256), TerminalColours::k240);
+  setenv("COLORTERM", "truecolor", 1);
+  EXPECT_EQ(terminal_colours(8, true), TerminalColours::k8);  // the outer terminal's, not screen's
+  unsetenv("COLORTERM");
+  if (screen != nullptr) {
+    setenv("STY", saved_screen.c_str(), 1);
+  } else {
+    unsetenv("STY");
+  }
   setenv("COLORTERM", "truecolor", 1);
   EXPECT_EQ(terminal_colours(8), TerminalColours::kTrue);
   if (kept != nullptr) {

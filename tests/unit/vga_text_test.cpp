@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/font/font_8x16.h"
+#include "platform/host/host.h"
 #include "platform/vga.h"
 
 namespace {
@@ -146,6 +147,46 @@ TEST(VgaFont, UpperHalfFollowsCp437) {
   for (unsigned char bits : kFont8x16[0xDB]) EXPECT_EQ(bits, 0xFF);  // full block
   for (unsigned char bits : kFont8x16[0x00]) EXPECT_EQ(bits, 0x00);
   for (unsigned char bits : kFont8x16[0x20]) EXPECT_EQ(bits, 0x00);
+}
+
+// The text layer a host reads: the glyphs drawn, where they still stand as
+// drawn. A line over one ends it; an image carries its glyphs where it is
+// put; a label put a little below another, over the other's lowest rows,
+// leaves both; a clear ends all.
+TEST_F(VgaText, TheTextLayerFollowsThePixels) {
+  const auto text = [] {
+    ScreenText t;
+    read_screen_text(t);
+    std::string codes;
+    for (const ScreenGlyph& g : t.glyphs) {
+      codes += static_cast<char>(g.code);
+      codes += "@" + std::to_string(g.x) + "," + std::to_string(g.y) + " ";
+    }
+    return codes;
+  };
+  gfx_set_text_colour(14);
+  gfx_set_text_pos(2, 3);
+  gfx_out_text("AB");
+  EXPECT_EQ(text(), "A@16,16 B@24,16 ");
+  ScreenText t;
+  read_screen_text(t);
+  ASSERT_EQ(t.glyphs.size(), 2u);
+  EXPECT_EQ(t.glyphs[0].ink, 14);
+  EXPECT_EQ(t.glyphs[0].paper, 0);
+
+  gfx_set_colour(12);
+  gfx_move_to(16, 20);
+  gfx_line_to(20, 20);
+  EXPECT_EQ(text(), "B@24,16 ");
+
+  std::vector<unsigned char> image(static_cast<size_t>(gfx_image_size(24, 16, 32, 32)));
+  gfx_get_image(24, 16, 32, 32, image.data());
+  gfx_put_image(300, 200, image.data(), kImageOverwrite);
+  gfx_put_image(300, 212, image.data(), kImageOverwrite);  // over the lowest rows of the one above
+  EXPECT_EQ(text(), "B@24,16 B@300,200 B@300,212 ");
+
+  gfx_clear_screen(0);
+  EXPECT_EQ(text(), "");
 }
 
 }  // namespace

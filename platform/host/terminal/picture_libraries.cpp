@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-bool load_picture_libraries(PictureMode* mode) {
+bool load_picture_libraries(PictureMode*) {
   for (const LazyLibrary* library : {&chafa_library(), &glib_library()}) {
     if (library->usable()) continue;
     std::fprintf(stderr,
@@ -12,11 +12,6 @@ bool load_picture_libraries(PictureMode* mode) {
                  "and Esc ends the run\n",
                  library->soname(), library->problem().c_str());
     return false;
-  }
-  if (*mode == PictureMode::kSixel && !sixel_library().usable()) {
-    std::fprintf(stderr, "ogive: cannot load %s (%s): the picture is shown in symbols instead of sixel\n",
-                 sixel_library().soname(), sixel_library().problem().c_str());
-    *mode = PictureMode::kSymbols;
   }
   return true;
 }

@@ -1,5 +1,5 @@
 // picture_libraries: the libraries a terminal picture is drawn with
-// (libchafa and its GLib for every picture, libsixel for sixel), loaded
+// (libchafa and its GLib; sixel and kitty are written here), loaded
 // when the first picture is about to be drawn; the program links none of
 // them (shared/lazy_library.h).
 #pragma once
@@ -8,13 +8,13 @@
 #include "platform/host/terminal/terminal_layout.h"
 
 // Each opened the first time it is asked for, with the calls the pictures
-// make (chafa_calls.cpp, glib_calls.cpp, sixel_calls.cpp).
+// make (chafa_calls.cpp, glib_calls.cpp).
 const LazyLibrary& chafa_library();
 const LazyLibrary& glib_library();
-const LazyLibrary& sixel_library();
 
-// Loads what pictures in *mode need, before the terminal is taken. Sixel
-// without libsixel becomes symbols. Without libchafa or GLib nothing can
+// Loads what pictures need, before the terminal is taken (the picture
+// mode, which none of them changes any more, is passed for a library that
+// only one mode would need). Without libchafa or GLib nothing can
 // be shown: false, and the run goes on without a picture, the terminal's
 // keys still read (as on the headless host). Either is said on standard
 // error, while the user's own screen still shows.

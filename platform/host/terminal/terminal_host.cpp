@@ -80,7 +80,8 @@ class TerminalHost final : public Host {
  private:
   void enter_screen();
   void leave_screen();
-  TerminalSize terminal_size() const;
+  TerminalSize terminal_size();
+  void ask_again();
   void lay_out();
   void present();
   void present_if_due();
@@ -95,6 +96,7 @@ class TerminalHost final : public Host {
   bool asked_ = false;
   bool pixel_mouse_ = false;
   bool can_draw_ = true;  // the picture libraries could be loaded
+  bool cell_size_assumed_ = false;
   TerminalAnswers answers_;
   PictureMode mode_ = PictureMode::kSymbols;
   PictureStyle style_;
@@ -102,6 +104,7 @@ class TerminalHost final : public Host {
 
   const uint8_t* pixels_ = nullptr;
   const uint32_t* palette_ = nullptr;
+  ScreenText text_;
   bool dirty_ = false;
   Clock::time_point dirty_since_{};
 };
@@ -122,9 +125,10 @@ void TerminalHost::enter_screen() {
   if (on_screen_ || host_interrupted()) return;
   if (!asked_) {
     asked_ = true;
-    answers_ = ask_terminal(kStdout, input_, kitty_may_answer());
+    answers_ =
+        ask_terminal(kStdout, input_, kitty_may_answer(), !environment_says_direct_colour() && !inside_gnu_screen());
     mode_ = picture_mode(answers_);
-    style_.colours = terminal_colours(terminal_colour_count());
+    style_.colours = terminal_colours(terminal_colour_count(), answers_.direct_colour);
     style_.erase_fills_background = terminal_erases_with_background();
     const char* term = std::getenv("TERM");
     // The Linux console's fonts have no braille.
@@ -134,8 +138,9 @@ void TerminalHost::enter_screen() {
   }
   if (!can_draw_) return;  // the user's screen stays, with the reason on it
   ScreenModes modes;
-  // Pixel reports mean something only with the cell's size in pixels.
-  modes.pixel_mouse = answers_.pixel_mouse && terminal_size().cell_width > 0;
+  // Pixel reports mean something only with the cell's size in pixels, as
+  // the terminal has it.
+  modes.pixel_mouse = answers_.pixel_mouse && terminal_size().cell_width > 0 && !cell_size_assumed_;
   pixel_mouse_ = modes.pixel_mouse;
   if (mode_ == PictureMode::kSixel)
     modes.sixel_scrolling = answers_.sixel_scrolling == 0 ? 2 : answers_.sixel_scrolling;
@@ -151,7 +156,7 @@ void TerminalHost::leave_screen() {
   give_back_screen();
 }
 
-TerminalSize TerminalHost::terminal_size() const {
+TerminalSize TerminalHost::terminal_size() {
   TerminalSize size;
   winsize window{};
   if (ioctl(kStdout, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
@@ -162,11 +167,31 @@ TerminalSize TerminalHost::terminal_size() const {
       size.cell_height = window.ws_ypixel / window.ws_row;
     }
   }
-  if (size.cell_width == 0 || size.cell_height == 0) {
-    size.cell_width = answers_.cell_width;
-    size.cell_height = answers_.cell_height;
+  if (size.cell_width == 0 || size.cell_height == 0) answered_cell_size(answers_, size.cell_width, size.cell_height);
+  cell_size_assumed_ = false;
+  if ((size.cell_width == 0 || size.cell_height == 0) && mode_ != PictureMode::kSymbols && picture_chosen_by_user()) {
+    // Pixels chosen by the user, and the terminal says nothing of its own.
+    size.cell_width = kAssumedCellWidth;
+    size.cell_height = kAssumedCellHeight;
+    cell_size_assumed_ = true;
   }
   return size;
+}
+
+void TerminalHost::ask_again() {
+  // Only a terminal that answered at the start is asked again: one that
+  // did not would cost the wait at every resize.
+  if (!answers_.complete || mode_ == PictureMode::kSymbols) return;
+  const TerminalAnswers again = ask_terminal(kStdout, input_, false);
+  if (!again.complete) return;
+  answers_.cell_width = again.cell_width;
+  answers_.cell_height = again.cell_height;
+  answers_.window_width = again.window_width;
+  answers_.window_height = again.window_height;
+  answers_.window_cols = again.window_cols;
+  answers_.window_rows = again.window_rows;
+  answers_.max_width = again.max_width;
+  answers_.max_height = again.max_height;
 }
 
 void TerminalHost::lay_out() {
@@ -178,8 +203,10 @@ void TerminalHost::lay_out() {
     fall_back();
     return;
   }
+  // Drawing that ends within the interval goes out once, complete, when the
+  // program waits; no partial picture before it.
   dirty_ = true;
-  dirty_since_ = Clock::now() - kFrameInterval;
+  dirty_since_ = Clock::now();
 }
 
 // ---- frames ----------------------------------------------------------------
@@ -204,10 +231,13 @@ void TerminalHost::present() {
   // After a request to end the run, nothing more: the run is on its way
   // out and the terminal may already be gone.
   if (!picture_ || pixels_ == nullptr || palette_ == nullptr || host_interrupted()) return;
+  // In symbols the screen's text goes as the terminal's own characters.
+  const bool text_as_text = picture_->layout().mode == PictureMode::kSymbols;
+  if (text_as_text) read_screen_text(text_);
   std::string bytes;
   try {
     if (!memory_to_spare(picture_->layout())) throw std::bad_alloc();
-    bytes = picture_->update(pixels_, palette_);
+    bytes = picture_->update(pixels_, palette_, text_as_text ? &text_ : nullptr);
   } catch (const std::exception&) {
     // Out of memory for this picture (a huge terminal, a tight limit): a
     // simpler picture, or none; the run and its report go on.
@@ -242,9 +272,13 @@ void TerminalHost::take_input() {
     // and turned the mouse off meanwhile, and drawn over the picture.
     retake_screen();
   }
-  if ((TerminalInput::take_resized() || continued) && on_screen_) {
-    // Everything again at the new size; the old picture's cells mean
-    // nothing any more.
+  const bool resized = TerminalInput::take_resized();
+  if ((resized || continued) && on_screen_) {
+    // Everything again at the new size, in pixels where there is room for
+    // them now (after a resize the terminal is asked again for its cell and
+    // its largest graphic), in symbols where there is not; the old picture's
+    // cells mean nothing any more.
+    if (resized) ask_again();
     lay_out();
   }
   if (input_ended()) pointer_.release_all();

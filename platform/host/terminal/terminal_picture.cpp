@@ -7,10 +7,10 @@
 #include <vector>
 
 #include <chafa.h>
-#include <sixel.h>
 
 #include "platform/host/shared/dac_level.h"
 #include "platform/host/shared/png_writer.h"
+#include "platform/host/terminal/terminal_sixel.h"
 
 namespace {
 
@@ -42,6 +42,8 @@ ChafaCanvasMode canvas_mode(TerminalColours colours) {
       return CHAFA_CANVAS_MODE_INDEXED_240;
     case TerminalColours::k16:
       return CHAFA_CANVAS_MODE_INDEXED_16;
+    case TerminalColours::k8:
+      return CHAFA_CANVAS_MODE_INDEXED_8;
     case TerminalColours::kTrue:
       break;
   }
@@ -71,32 +73,6 @@ void put_rgb(std::vector<uint8_t>& image, size_t at, uint32_t rgb) {
   image[at + 1] = static_cast<uint8_t>(rgb >> 8);
   image[at + 2] = static_cast<uint8_t>(rgb);
   image[at + 3] = 0xFF;
-}
-
-// The palette's sixteen colours are the image's colour registers, given
-// to the encoder as they are: every pixel keeps its own colour, exactly.
-int append_sixel_bytes(char* data, int size, void* out) {
-  static_cast<std::string*>(out)->append(data, static_cast<size_t>(size));
-  return size;
-}
-
-void encode_sixel(std::vector<uint8_t>& indices, int width, int height, const uint32_t* rgb, std::string& out) {
-  unsigned char palette[kPaletteSize * 3];
-  for (int i = 0; i < kPaletteSize; ++i) {
-    palette[i * 3] = static_cast<unsigned char>(rgb[i] >> 16);
-    palette[i * 3 + 1] = static_cast<unsigned char>(rgb[i] >> 8);
-    palette[i * 3 + 2] = static_cast<unsigned char>(rgb[i]);
-  }
-  sixel_output_t* output = nullptr;
-  sixel_dither_t* dither = nullptr;
-  if (SIXEL_SUCCEEDED(sixel_output_new(&output, append_sixel_bytes, &out, nullptr)) &&
-      SIXEL_SUCCEEDED(sixel_dither_new(&dither, kPaletteSize, nullptr))) {
-    sixel_dither_set_palette(dither, palette);
-    sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
-    sixel_encode(indices.data(), width, height, 8, dither, output);
-  }
-  if (dither != nullptr) sixel_dither_unref(dither);
-  if (output != nullptr) sixel_output_unref(output);
 }
 
 // The kitty protocol takes a PNG: the cells' pixels as a 16-colour
@@ -145,18 +121,21 @@ int commonest_colour(const int* count) {
 }  // namespace
 
 // What the terminal shows in each cell of the picture, in symbols.
-struct TerminalPicture::Cells {
-  struct Cell {
-    gunichar glyph = ' ';
-    gint fg = -1;  // raw colours: 0xRRGGBB, or an index in 240 and 16 colours
-    gint bg = -1;
-    bool operator==(const Cell&) const = default;
-  };
+struct TerminalPicture::Cell {
+  gunichar glyph = ' ';
+  gint fg = -1;  // raw colours: 0xRRGGBB, or an index in 240 and 16 colours
+  gint bg = -1;
+  bool operator==(const Cell&) const = default;
+};
 
+struct TerminalPicture::Cells {
   ChafaSymbolMap* symbols = nullptr;
   ChafaCanvasConfig* config = nullptr;
-  std::vector<Cell> shown;  // cols x rows; glyph 0: not known
-  Cell blank;               // a cell of the background colour alone
+  std::vector<Cell> shown;        // cols x rows; glyph 0: not known
+  Cell blank;                     // a cell of the background colour alone
+  std::vector<ScreenGlyph> text;  // cols x rows: the characters placed (code 0: none)
+  gint ink[kPaletteSize] = {};    // each palette colour as the library gives it, as the
+  gint paper[kPaletteSize] = {};  // colour of a character and of its cell
   int dots_across = 2;
   int dots_down = 4;
 
@@ -193,7 +172,8 @@ TerminalPicture::TerminalPicture(const PictureLayout& layout, const PictureStyle
   // Braille dots do not fill their cell, so the other way round (dark dots
   // on a light cell) would not look like the picture at all.
   chafa_canvas_config_set_fg_only_enabled(cells.config, TRUE);
-  cells.shown.assign(static_cast<size_t>(layout_.cols) * layout_.rows, Cells::Cell{0, -1, -1});
+  cells.shown.assign(static_cast<size_t>(layout_.cols) * layout_.rows, Cell{0, -1, -1});
+  cells.text.assign(cells.shown.size(), ScreenGlyph{});
 }
 
 TerminalPicture::~TerminalPicture() = default;
@@ -231,20 +211,99 @@ bool TerminalPicture::changed_region(const uint8_t* pixels, const uint32_t* pale
   return true;
 }
 
-std::string TerminalPicture::update(const uint8_t* pixels, const uint32_t* palette) {
+// A character the terminal shows as it is: printable ASCII.
+bool shown_as_text(const ScreenGlyph& glyph) { return glyph.code >= 0x20 && glyph.code < 0x7F; }
+
+void TerminalPicture::place_text(const ScreenText* text, std::vector<ScreenGlyph>& placed,
+                                 std::vector<ScreenGlyph>& shown) const {
+  placed.assign(static_cast<size_t>(layout_.cols) * layout_.rows, ScreenGlyph{});
+  shown.clear();
+  if (text == nullptr) return;
+  constexpr int kGlyphWidth = 8, kGlyphHeight = 16;
+  const std::vector<ScreenGlyph>& glyphs = text->glyphs;
+  const auto taken = [&](int row, int col) { return placed[static_cast<size_t>(row) * layout_.cols + col].code != 0; };
+  int line_y = -1, line_row = -1, line_end = 0;  // the line placed last: its pixel row, cell row, end
+  for (size_t first = 0; first < glyphs.size();) {
+    // A run: characters side by side on one pixel row.
+    size_t end = first + 1;
+    while (end < glyphs.size() && glyphs[end].y == glyphs[first].y && glyphs[end].x == glyphs[end - 1].x + kGlyphWidth)
+      ++end;
+    const ScreenGlyph& lead = glyphs[first];
+    // The row that holds most of the glyph (its upper half where two hold
+    // as much), the column of its left edge.
+    int row = (2 * lead.y + kGlyphHeight - 1) * layout_.rows / (2 * kScreenHeight);
+    int col = lead.x * layout_.cols / kScreenWidth;
+    if (lead.y == line_y) {
+      row = line_row;
+      col = std::max(col, line_end + 1);
+    } else {
+      // Where the row is taken (a squeezed terminal puts two lines of
+      // text on one row), the row below if it is free.
+      const int length = static_cast<int>(end - first);
+      const auto row_free = [&](int r) {
+        for (int c = col; c < std::min(layout_.cols, col + length); ++c) {
+          if (taken(r, c)) return false;
+        }
+        return true;
+      };
+      if (!row_free(row) && row + 1 < layout_.rows && row_free(row + 1)) ++row;
+    }
+    line_y = lead.y;
+    line_row = row;
+    for (size_t i = first; i < end; ++i, ++col) {
+      if (col < layout_.cols && shown_as_text(glyphs[i])) {
+        placed[static_cast<size_t>(row) * layout_.cols + col] = glyphs[i];
+        shown.push_back(glyphs[i]);
+      }
+    }
+    line_end = col - 1;
+    first = end;
+  }
+}
+
+std::string TerminalPicture::update(const uint8_t* pixels, const uint32_t* palette, const ScreenText* text) {
   std::string out;
   Region region{};
   const bool fresh = !shown_ || std::memcmp(palette, shown_palette_, sizeof shown_palette_) != 0;
-  if (!changed_region(pixels, palette, region)) return out;
+  bool changed = changed_region(pixels, palette, region);
+  std::vector<ScreenGlyph> placed, shown_glyphs;
+  if (layout_.mode == PictureMode::kSymbols) {
+    // Characters that came, went or moved: their cells are sent too, even
+    // where the pixels under them are as before.
+    place_text(text, placed, shown_glyphs);
+    for (int row = 0; row < layout_.rows; ++row) {
+      for (int col = 0; col < layout_.cols; ++col) {
+        const size_t at = static_cast<size_t>(row) * layout_.cols + col;
+        if (placed[at] == cells_->text[at]) continue;
+        region = changed ? Region{std::min(region.col0, col), std::min(region.row0, row),
+                                  std::max(region.col1, col + 1), std::max(region.row1, row + 1)}
+                         : Region{col, row, col + 1, row + 1};
+        changed = true;
+      }
+    }
+  }
+  if (!changed) return out;
   for (int i = 0; i < kPaletteSize; ++i) {
     rgb_[i] = uint32_t{dac_level_to_channel(palette[i])} << 16 | uint32_t{dac_level_to_channel(palette[i] >> 8)} << 8 |
               dac_level_to_channel(palette[i] >> 16);
   }
   if (fresh) clear_screen(out);  // also for a new palette: its background may differ
   if (layout_.mode == PictureMode::kSymbols) {
-    encode_symbols(pixels, region, out);
+    cells_->text = std::move(placed);
+    // The glyphs shown as characters are not also symbols in the cells
+    // around theirs: as symbols the screen has their paper there.
+    std::vector<uint8_t> under;
+    if (!shown_glyphs.empty()) {
+      under.assign(pixels, pixels + kScreenWidth * kScreenHeight);
+      for (const ScreenGlyph& g : shown_glyphs) {
+        for (int y = g.y; y < g.y + 16; ++y) {
+          std::fill_n(under.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth + g.x, 8, g.paper);
+        }
+      }
+    }
+    encode_symbols(under.empty() ? pixels : under.data(), region, out);
   } else {
-    encode_pixels(pixels, region, out);
+    encode_pixels(pixels, region, fresh, out);
   }
   std::memcpy(shown_pixels_, pixels, sizeof shown_pixels_);
   std::memcpy(shown_palette_, palette, sizeof shown_palette_);
@@ -261,7 +320,7 @@ std::string TerminalPicture::update(const uint8_t* pixels, const uint32_t* palet
 // is exactly the bands' height: nothing is scaled, nothing is left out.
 int sixel_height(int rows, int cell_height) { return rows * cell_height / 6 * 6; }
 
-void TerminalPicture::encode_pixels(const uint8_t* pixels, const Region& changed, std::string& out) {
+void TerminalPicture::encode_pixels(const uint8_t* pixels, const Region& changed, bool cleared, std::string& out) {
   const int cw = layout_.cell_width, ch = layout_.cell_height, s = layout_.scale;
   Region region = changed;
   int height = (region.row1 - region.row0) * ch;
@@ -281,15 +340,22 @@ void TerminalPicture::encode_pixels(const uint8_t* pixels, const Region& changed
   const int width = (region.col1 - region.col0) * cw;
   // The cells' pixels, each screen pixel a square of scale x scale; in the
   // last cells' spare pixels beyond the picture, the background.
+  // A sixel pixel of the background over cells that show the background
+  // already (cleared in the picture's colour 0, or painted so before) is
+  // left out.
+  const bool leave_background = layout_.mode == PictureMode::kSixel && style_.erase_fills_background;
   std::vector<uint8_t> indices(static_cast<size_t>(width) * height);
   for (int iy = 0; iy < height; ++iy) {
     const int ty = region.row0 * ch + iy;  // terminal pixels from the picture's corner
     for (int ix = 0; ix < width; ++ix) {
       const int tx = region.col0 * cw + ix;
-      indices[static_cast<size_t>(iy) * width + ix] =
-          tx < layout_.width && ty < layout_.height
-              ? pixels[static_cast<size_t>(ty / s) * kScreenWidth + tx / s] % kPaletteSize
-              : 0;
+      const bool inside = tx < layout_.width && ty < layout_.height;
+      const size_t at = inside ? static_cast<size_t>(ty / s) * kScreenWidth + tx / s : 0;
+      uint8_t index = inside ? pixels[at] % kPaletteSize : 0;
+      if (index == 0 && leave_background && (cleared || !inside || shown_pixels_[at] % kPaletteSize == 0)) {
+        index = kLeave;
+      }
+      indices[static_cast<size_t>(iy) * width + ix] = index;
     }
   }
   gchar seq[CHAFA_TERM_SEQ_LENGTH_MAX];
@@ -297,8 +363,9 @@ void TerminalPicture::encode_pixels(const uint8_t* pixels, const Region& changed
          chafa_term_info_emit_cursor_to_pos(term_info(), seq, static_cast<guint>(layout_.col + region.col0),
                                             static_cast<guint>(layout_.row + region.row0)));
   if (layout_.mode == PictureMode::kSixel) {
-    encode_sixel(indices, width, height, rgb_, out);
+    encode_sixel(indices, width, height, rgb_, cleared, out);
   } else {
+    for (uint8_t& index : indices) index = index == kLeave ? 0 : index;
     encode_kitty(indices, width, height, region.col1 - region.col0, region.row1 - region.row0, rgb_, ++images_, out);
   }
 }
@@ -361,69 +428,89 @@ void TerminalPicture::encode_symbols(const uint8_t* pixels, const Region& region
   ChafaCanvas* canvas = chafa_canvas_new(cells.config);
   chafa_canvas_draw_all_pixels(canvas, kPixelType, image.data(), width, height, width * kPixelBytes);
 
-  ChafaTermInfo* info = term_info();
-  gchar seq[CHAFA_TERM_SEQ_LENGTH_MAX];
-  int cursor_col = -1, cursor_row = -1;
-  gint fg = -2, bg = -2;  // the colours last set; -2: not known
+  std::vector<Cell> wanted(static_cast<size_t>(cols) * rows);
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < cols; ++x) {
-      Cells::Cell cell;
+      Cell& cell = wanted[static_cast<size_t>(y) * cols + x];
+      const ScreenGlyph& text = cells.text[static_cast<size_t>(region.row0 + y) * layout_.cols + region.col0 + x];
+      if (text.code != 0) {
+        // A character of the screen, in its colour on its paper.
+        cell = Cell{text.code, cells.ink[text.ink % kPaletteSize], cells.paper[text.paper % kPaletteSize]};
+        if (text.code == ' ') cell.fg = cells.blank.fg;
+        if (cell.glyph == ' ' && cell.bg == cells.blank.bg) cell = cells.blank;
+        continue;
+      }
       cell.glyph = chafa_canvas_get_char_at(canvas, x, y);
       gint unused_bg = 0;
       chafa_canvas_get_raw_colors_at(canvas, x, y, &cell.fg, &unused_bg);
       cell.bg = cells.blank.bg;
       if (cell.glyph == kBlankBraille || cell.glyph == ' ' || cell.fg == cell.bg) cell = cells.blank;
-      Cells::Cell& shown = cells.shown[static_cast<size_t>(region.row0 + y) * layout_.cols + region.col0 + x];
+    }
+  }
+  chafa_canvas_unref(canvas);
+  emit_cells(region, wanted, out);
+}
+
+// Writes the cells of region that differ from what the terminal shows. The
+// cursor moves within a row by a relative step, or by spaces over a short
+// gap of background cells; the colours are set only where they change.
+void TerminalPicture::emit_cells(const Region& region, const std::vector<Cell>& wanted, std::string& out) {
+  Cells& cells = *cells_;
+  const int cols = region.col1 - region.col0;
+  int cursor_col = -1, cursor_row = -1;
+  int fg = -2, bg = -2;                // the colours last set; -2: not known
+  constexpr int kLongestSpaceGap = 3;  // a relative step takes at least 3 bytes
+  for (int y = 0; y < region.row1 - region.row0; ++y) {
+    for (int x = 0; x < cols; ++x) {
+      const Cell& cell = wanted[static_cast<size_t>(y) * cols + x];
+      Cell& shown = cells.shown[static_cast<size_t>(region.row0 + y) * layout_.cols + region.col0 + x];
       if (shown == cell) continue;
-      shown = cell;
       const int col = layout_.col + region.col0 + x, row = layout_.row + region.row0 + y;
-      if (col != cursor_col || row != cursor_row) {
-        append(out, seq,
-               chafa_term_info_emit_cursor_to_pos(info, seq, static_cast<guint>(col), static_cast<guint>(row)));
+      if (row != cursor_row || col < cursor_col) {
+        out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+      } else if (col > cursor_col) {
+        const int gap = col - cursor_col;
+        const Cell* skipped =
+            &cells.shown[static_cast<size_t>(row - layout_.row) * layout_.cols + (cursor_col - layout_.col)];
+        const bool blank_gap = gap <= kLongestSpaceGap && bg == cells.blank.bg &&
+                               std::all_of(skipped, skipped + gap, [&](const Cell& c) { return c == cells.blank; });
+        out += blank_gap  ? std::string(static_cast<size_t>(gap), ' ')
+               : gap == 1 ? std::string("\x1b[C")
+                          : "\x1b[" + std::to_string(gap) + "C";
       }
-      const bool new_fg = cell.glyph != ' ' && cell.fg != fg, new_bg = cell.bg != bg;
-      if (style_.colours == TerminalColours::kTrue) {
-        const auto r = [](gint c) { return static_cast<guint8>(c >> 16); };
-        const auto g = [](gint c) { return static_cast<guint8>(c >> 8); };
-        const auto b = [](gint c) { return static_cast<guint8>(c); };
-        if (new_fg && new_bg) {
-          append(out, seq,
-                 chafa_term_info_emit_set_color_fgbg_direct(info, seq, r(cell.fg), g(cell.fg), b(cell.fg), r(cell.bg),
-                                                            g(cell.bg), b(cell.bg)));
-        } else if (new_fg) {
-          append(out, seq, chafa_term_info_emit_set_color_fg_direct(info, seq, r(cell.fg), g(cell.fg), b(cell.fg)));
-        } else if (new_bg) {
-          append(out, seq, chafa_term_info_emit_set_color_bg_direct(info, seq, r(cell.bg), g(cell.bg), b(cell.bg)));
-        }
-      } else if (style_.colours == TerminalColours::k240) {
-        if (new_fg && new_bg) {
-          append(out, seq,
-                 chafa_term_info_emit_set_color_fgbg_256(info, seq, static_cast<guint8>(cell.fg),
-                                                         static_cast<guint8>(cell.bg)));
-        } else if (new_fg) {
-          append(out, seq, chafa_term_info_emit_set_color_fg_256(info, seq, static_cast<guint8>(cell.fg)));
-        } else if (new_bg) {
-          append(out, seq, chafa_term_info_emit_set_color_bg_256(info, seq, static_cast<guint8>(cell.bg)));
-        }
-      } else {
-        if (new_fg && new_bg) {
-          append(out, seq,
-                 chafa_term_info_emit_set_color_fgbg_16(info, seq, static_cast<guint8>(cell.fg),
-                                                        static_cast<guint8>(cell.bg)));
-        } else if (new_fg) {
-          append(out, seq, chafa_term_info_emit_set_color_fg_16(info, seq, static_cast<guint8>(cell.fg)));
-        } else if (new_bg) {
-          append(out, seq, chafa_term_info_emit_set_color_bg_16(info, seq, static_cast<guint8>(cell.bg)));
-        }
-      }
-      if (new_fg) fg = cell.fg;
-      if (new_bg) bg = cell.bg;
+      set_colours(cell, fg, bg, out);
       append_utf8(out, cell.glyph);
+      shown = cell;
       cursor_col = col + 1;
       cursor_row = row;
     }
   }
-  chafa_canvas_unref(canvas);
+}
+
+// The SGR sequence that makes the colours those of cell, leaving out what is
+// set already (a space needs no foreground).
+void TerminalPicture::set_colours(const Cell& cell, int& fg, int& bg, std::string& out) const {
+  const bool new_fg = cell.glyph != ' ' && cell.fg != fg, new_bg = cell.bg != bg;
+  if (!new_fg && !new_bg) return;
+  std::string params;
+  const auto colour = [&](gint c, bool foreground) {
+    if (!params.empty()) params += ';';
+    if (style_.colours == TerminalColours::kTrue) {
+      params += foreground ? "38;2;" : "48;2;";
+      params +=
+          std::to_string((c >> 16) & 0xFF) + ";" + std::to_string((c >> 8) & 0xFF) + ";" + std::to_string(c & 0xFF);
+    } else if (style_.colours == TerminalColours::k240) {
+      params += (foreground ? "38;5;" : "48;5;") + std::to_string(c);
+    } else {
+      // 0-7 as 30-37 and 40-47, the bright 8-15 as 90-97 and 100-107.
+      params += std::to_string((c < 8 ? 30 : 82) + c + (foreground ? 0 : 10));
+    }
+  };
+  if (new_fg) colour(cell.fg, true);
+  if (new_bg) colour(cell.bg, false);
+  out += "\x1b[" + params + "m";
+  if (new_fg) fg = cell.fg;
+  if (new_bg) bg = cell.bg;
 }
 
 // ---- the screen --------------------------------------------------------------
@@ -433,7 +520,7 @@ void TerminalPicture::encode_symbols(const uint8_t* pixels, const Region& region
 void TerminalPicture::clear_screen(std::string& out) {
   ChafaTermInfo* info = term_info();
   gchar seq[CHAFA_TERM_SEQ_LENGTH_MAX];
-  Cells::Cell blank{' ', -1, -1};
+  Cell blank{' ', -1, -1};
   {
     // The background as the library gives it in this colour mode: the
     // colours of a cell of colour 0 alone, with background colours on. The
@@ -451,8 +538,28 @@ void TerminalPicture::clear_screen(std::string& out) {
     chafa_canvas_config_unref(probe);
   }
   if (layout_.mode == PictureMode::kSymbols) {
-    chafa_canvas_config_set_bg_color(cells_->config, rgb_[0]);
-    cells_->blank = blank;
+    Cells& cells = *cells_;
+    chafa_canvas_config_set_bg_color(cells.config, rgb_[0]);
+    cells.blank = blank;
+    // Each colour as the dots of a cell full of it get it: the colours of
+    // characters, in the same terms as the symbols'.
+    // One row of sixteen cells, each full of its colour, drawn at once.
+    chafa_canvas_config_set_geometry(cells.config, kPaletteSize, 1);
+    const int width = kPaletteSize * kSymbolPixels;
+    std::vector<uint8_t> row(static_cast<size_t>(width) * kSymbolPixels * kPixelBytes);
+    for (int x = 0; x < width; ++x) {
+      for (int y = 0; y < kSymbolPixels; ++y) {
+        put_rgb(row, (static_cast<size_t>(y) * width + x) * kPixelBytes, rgb_[x / kSymbolPixels]);
+      }
+    }
+    ChafaCanvas* canvas = chafa_canvas_new(cells.config);
+    chafa_canvas_draw_all_pixels(canvas, kPixelType, row.data(), width, kSymbolPixels, width * kPixelBytes);
+    for (int i = 0; i < kPaletteSize; ++i) {
+      gint bg = 0;
+      chafa_canvas_get_raw_colors_at(canvas, i, 0, &cells.ink[i], &bg);
+      cells.paper[i] = i == 0 ? blank.bg : cells.ink[i];
+    }
+    chafa_canvas_unref(canvas);
   }
   append(out, seq, chafa_term_info_emit_reset_attributes(info, seq));
   if (layout_.mode == PictureMode::kKitty) out += "\x1b_Ga=d,q=2\x1b\\";  // images of an earlier picture
@@ -465,6 +572,7 @@ void TerminalPicture::clear_screen(std::string& out) {
     } else if (style_.colours == TerminalColours::k240) {
       append(out, seq, chafa_term_info_emit_set_color_bg_256(info, seq, static_cast<guint8>(blank.bg)));
     } else {
+      // The index of 8 or 16 colours: the same sequence for 0 to 7.
       append(out, seq, chafa_term_info_emit_set_color_bg_16(info, seq, static_cast<guint8>(blank.bg)));
     }
   }
@@ -472,7 +580,7 @@ void TerminalPicture::clear_screen(std::string& out) {
   append(out, seq, chafa_term_info_emit_reset_attributes(info, seq));
   if (layout_.mode == PictureMode::kSymbols) {
     // Unknown until drawn, unless clearing painted the background.
-    const Cells::Cell after = style_.erase_fills_background ? blank : Cells::Cell{0, -1, -1};
+    const Cell after = style_.erase_fills_background ? blank : Cell{0, -1, -1};
     std::fill(cells_->shown.begin(), cells_->shown.end(), after);
   }
 }

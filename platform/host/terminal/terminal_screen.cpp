@@ -68,9 +68,12 @@ void take_screen(int fd, const ScreenModes& modes) {
   if (modes.sixel_scrolling == 1) leave += "\x1b[?80h";
   leave += capability("sgr0", "\x1b[m") + capability("smam", "\x1b[?7h") + capability("cnorm", "");
   // Without an alternate screen the picture would stay, and the closing
-  // line would follow its last cell: the screen is cleared instead, in the
-  // terminal's own colours, the cursor at the top left.
-  leave += alternate_screen.empty() ? capability("clear", "\x1b[H\x1b[2J") : capability("rmcup", "");
+  // line would follow its last cell: the screen is cleared, in the
+  // terminal's own colours, the cursor at the top left. So it is also where
+  // the entry has one that the terminal may ignore (GNU screen leaves it
+  // off unless its user turns it on); where it is honoured, the alternate
+  // screen is cleared, and the user's own comes back.
+  leave += capability("clear", "\x1b[H\x1b[2J") + capability("rmcup", "");
   leave_bytes = leave;
   enter_bytes = enter;
   screen_fd = fd;

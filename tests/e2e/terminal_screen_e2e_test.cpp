@@ -1,0 +1,180 @@
+// What a user reads on a terminal without pixels: the program's output
+// played into a terminal emulator (libvterm) and its cells read back. The
+// menu's lines, the scene's labels and a click's readout are the
+// terminal's own characters, in the palette's colours, at every size; they
+// follow the picture when the menu is hidden and the readout rewritten.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "platform/host/terminal/terminal_layout.h"
+#include "tests/e2e/pty_program.h"
+#include "tests/support/readout_oracle.h"
+#include "tests/support/report_oracle.h"
+#include "tests/support/test_support.h"
+#include "tests/support/vterm_screen.h"
+
+namespace {
+
+const std::string kOgive = OGIVE_BINARY_DIR "/ogive";
+constexpr size_t npos = std::string::npos;
+
+// The cell whose centre maps nearest to screen pixel (x, y).
+std::pair<int, int> cell_of(const PictureLayout& layout, int x, int y) {
+  std::pair<int, int> best{layout.col, layout.row};
+  int best_distance = 1 << 30;
+  for (int row = layout.row; row < layout.row + layout.rows; ++row) {
+    for (int col = layout.col; col < layout.col + layout.cols; ++col) {
+      const ScreenPoint c = cell_to_screen(layout, col, row);
+      const int distance = std::abs(c.x - x) + std::abs(c.y - y);
+      if (distance < best_distance) {
+        best_distance = distance;
+        best = {col, row};
+      }
+    }
+  }
+  return best;
+}
+
+// A press and release in that cell, as an SGR mouse report (from 1).
+std::string click(const PictureLayout& layout, int x, int y, int button = 0) {
+  const auto [col, row] = cell_of(layout, x, y);
+  const std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1), b = std::to_string(button);
+  return "\x1b[<" + b + ";" + at + "M\x1b[<" + b + ";" + at + "m";
+}
+
+// The readouts of the two clicks at each terminal size, known: a click
+// means the pixel at the centre of its cell (at 80x24 the clicks at pixels
+// 200,300 and 500,100 land on 195,290 and 495,90; at 100x40 on 201,296 and
+// 502,94; at 200x60 on 198,300 and 498,100), and the example job's window
+// gives those pixels these coordinates.
+struct KnownReadouts {
+  int cols;
+  const char* first;   // the click at 200,300
+  const char* second;  // the click at 500,100
+};
+constexpr KnownReadouts kKnownReadouts[] = {
+    {80, "-3.596,-0.422", "-1.092,+1.248"},
+    {100, "-3.546,-0.472", "-1.033,+1.215"},
+    {200, "-3.571,-0.505", "-1.067,+1.165"},
+};
+
+const KnownReadouts& known_readouts(int cols) {
+  for (const KnownReadouts& known : kKnownReadouts) {
+    if (known.cols == cols) return known;
+  }
+  ADD_FAILURE() << "no known readouts at " << cols << " columns";
+  return kKnownReadouts[0];
+}
+
+// The program on a terminal of cols x rows that answers as one without
+// pixels, and the emulator that shows its output.
+class TerminalScreen {
+ public:
+  TerminalScreen(const std::string& dir, int cols, int rows, const std::vector<std::string>& env)
+      : run(dir, kOgive, env, PtySize{static_cast<unsigned short>(cols), static_cast<unsigned short>(rows)}),
+        screen(cols, rows) {
+    run.answer = [this](const std::string& piece) {
+      if (piece.find("\x1b[c") != npos) run.type("\x1b[?62;1;6c");
+    };
+    TerminalSize size;
+    size.cols = cols;
+    size.rows = rows;
+    layout = lay_out_picture(PictureMode::kSymbols, size);
+  }
+  // Waits until the program sleeps with the picture complete, and shows
+  // what came so far.
+  bool settle() {
+    const bool ok = run.wait_output("\x1b[?1006h", 10000) && run.wait_sleeping(10000);
+    screen.feed(run.output().substr(fed));
+    fed = run.output().size();
+    return ok;
+  }
+  bool type(const std::string& input) {
+    const size_t mark = run.output().size();
+    run.type(input);
+    return run.wait_for([&] { return run.output().size() > mark; }, 5000) && settle();
+  }
+  // The first cell from the left of the picture's rows whose text begins
+  // `text`; {-1, -1} when none does.
+  std::pair<int, int> find(const std::string& text) const {
+    for (int row = 0; row < screen.rows(); ++row) {
+      const size_t at = screen.row_text(row).find(text);
+      if (at != npos) return {column_of(row, at), row};
+    }
+    return {-1, -1};
+  }
+  // The screen column of byte `at` of a row's text (braille takes three).
+  int column_of(int row, size_t at) const {
+    const std::string line = screen.row_text(row);
+    int col = 0;
+    for (size_t i = 0; i < at; ++i) {
+      if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++col;
+    }
+    return col;
+  }
+
+  PtyProgram run;
+  VtermScreen screen;
+  PictureLayout layout;
+  size_t fed = 0;
+};
+
+class TerminalScreenTest : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  void SetUp() override { write_file("OGIVE.DAT", kExampleJob); }
+  ScratchDir dir;
+};
+
+// The menu, the labels and the readout as characters; the menu's text gone
+// when it is hidden and back when shown; the readout's cells rewritten by a
+// second click.
+TEST_P(TerminalScreenTest, TextIsTextAtEverySize) {
+  const auto [cols, rows] = GetParam();
+  TerminalScreen t(dir.path(), cols, rows, {"TERM=xterm-256color", "COLORTERM=truecolor"});
+  ASSERT_TRUE(t.settle());
+  SCOPED_TRACE("the screen:\n" + t.screen.text());
+  const char* menu[] = {"Exit (RL or Esc)", "Toggle menu (R)", "Redraw"};
+  int last_row = -1;
+  for (const char* line : menu) {
+    const auto [col, row] = t.find(line);
+    ASSERT_GE(row, 0) << line;
+    EXPECT_EQ(col, t.layout.col) << line;  // at the picture's left edge
+    EXPECT_GT(row, last_row) << line;      // each line on a row of its own, in order
+    last_row = row;
+    // In the menu's colour on the picture's black.
+    const ScreenCell first = t.screen.cell(col, row);
+    EXPECT_EQ(first.fg, standard_rgb(6)) << line;
+    EXPECT_EQ(first.bg, 0x000000u) << line;
+  }
+  for (const char* label : {"stock diam = 1.000", "tool width = 0.100", "axial step = 0.100"}) {
+    EXPECT_GE(t.find(label).second, 0) << label;
+  }
+
+  const std::string first_readout = known_readouts(cols).first;
+  ASSERT_TRUE(t.type(click(t.layout, 200, 300)));
+  const auto [readout_col, readout_row] = t.find(first_readout);
+  EXPECT_GE(readout_row, 0) << first_readout << "\n" << t.screen.text();
+
+  ASSERT_TRUE(t.type(click(t.layout, 400, 300, 2)));  // the menu hidden
+  for (const char* line : menu) EXPECT_LT(t.find(line).second, 0) << line << "\n" << t.screen.text();
+  ASSERT_TRUE(t.type(click(t.layout, 400, 300, 2)));  // and shown again
+  for (const char* line : menu) EXPECT_GE(t.find(line).second, 0) << line << "\n" << t.screen.text();
+
+  const std::string second_readout = known_readouts(cols).second;
+  ASSERT_TRUE(t.type(click(t.layout, 500, 100)));
+  EXPECT_EQ(t.find(second_readout), std::make_pair(readout_col, readout_row)) << t.screen.text();
+  EXPECT_LT(t.find(first_readout).second, 0);
+  t.run.type("\x1b");
+  EXPECT_EQ(t.run.wait_exit(10000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TerminalScreenTest,
+                         ::testing::Values(std::make_pair(80, 24), std::make_pair(100, 40), std::make_pair(200, 60)),
+                         [](const auto& size) {
+                           return std::to_string(size.param.first) + "x" + std::to_string(size.param.second);
+                         });
+
+}  // namespace
