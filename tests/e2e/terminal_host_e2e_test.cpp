@@ -15,6 +15,7 @@
 
 #include "platform/host/terminal/terminal_layout.h"
 #include "tests/e2e/pty_program.h"
+#include "tests/e2e/terminal_cells.h"
 #include "tests/support/report_oracle.h"
 #include "tests/support/test_support.h"
 
@@ -32,23 +33,6 @@ PictureLayout symbols_layout(PtySize size = kSize) {
   t.cols = size.cols;
   t.rows = size.rows;
   return lay_out_picture(PictureMode::kSymbols, t);
-}
-
-// The terminal cell whose centre maps nearest to screen pixel (x, y).
-std::pair<int, int> cell_at(const PictureLayout& layout, int x, int y) {
-  std::pair<int, int> best{layout.col, layout.row};
-  int best_distance = 1 << 30;
-  for (int row = layout.row; row < layout.row + layout.rows; ++row) {
-    for (int col = layout.col; col < layout.col + layout.cols; ++col) {
-      const ScreenPoint c = cell_to_screen(layout, col, row);
-      const int distance = std::abs(c.x - x) + std::abs(c.y - y);
-      if (distance < best_distance) {
-        best_distance = distance;
-        best = {col, row};
-      }
-    }
-  }
-  return best;
 }
 
 // An SGR mouse report (cells counted from 1) of a press and a release.
@@ -172,8 +156,8 @@ TEST_F(TerminalHostTest, AnUnreachableWaylandDisplayIsNotTried) {
 
 // The cells that screen pixels x0..x1, y0..y1 (ends included) cover.
 bool within(const std::set<std::pair<int, int>>& cells, const PictureLayout& layout, int x0, int y0, int x1, int y1) {
-  const auto [c0, r0] = cell_at(layout, x0, y0);
-  const auto [c1, r1] = cell_at(layout, x1, y1);
+  const auto [c0, r0] = cell_nearest(layout, x0, y0);
+  const auto [c1, r1] = cell_nearest(layout, x1, y1);
   for (const auto& [col, row] : cells) {
     if (col < c0 - 1 || col > c1 + 1 || row < r0 - 1 || row > r1 + 1) return false;
   }
@@ -194,9 +178,9 @@ TEST_F(TerminalHostTest, ClicksGiveTheReadoutAndToggleTheMenu) {
     int x0, y0, x1, y1;
   };
   const Step steps[] = {
-      {"readout", click(cell_at(layout, 200, 300)), 472, 16, 591, 31},
-      {"menu hidden", click(cell_at(layout, 400, 300), 2), 0, 0, 160, 48},
-      {"menu shown", click(cell_at(layout, 400, 300), 2), 0, 0, 160, 48},
+      {"readout", click(cell_nearest(layout, 200, 300)), 472, 16, 591, 31},
+      {"menu hidden", click(cell_nearest(layout, 400, 300), 2), 0, 0, 160, 48},
+      {"menu shown", click(cell_nearest(layout, 400, 300), 2), 0, 0, 160, 48},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -221,7 +205,7 @@ TEST_F(TerminalHostTest, RedrawAndBothButtons) {
   ASSERT_TRUE(wait_picture(run));
   const PictureLayout layout = symbols_layout();
   // The same picture again: nothing changed, so nothing needs sending.
-  run.type(click(cell_at(layout, 40, 40)));
+  run.type(click(cell_nearest(layout, 40, 40)));
   ASSERT_TRUE(run.wait_sleeping(10000));
   const std::string at = std::to_string(layout.col + 10) + ";" + std::to_string(layout.row + 10);
   run.type("\x1b[<0;" + at + "M\x1b[<2;" + at + "M\x1b[<2;" + at + "m\x1b[<0;" + at + "m");
@@ -249,7 +233,7 @@ TEST_F(TerminalHostTest, AResizeRedrawsAllAtTheNewSize) {
     EXPECT_LT(row, smaller.rows);
   }
   const size_t before_click = run.output().size();
-  run.type(click(cell_at(layout, 200, 300)));
+  run.type(click(cell_nearest(layout, 200, 300)));
   ASSERT_TRUE(run.wait_for([&] { return run.output().size() > before_click; }, 5000));
   ASSERT_TRUE(run.wait_sleeping(10000));
   EXPECT_TRUE(within(cursor_moves(run.output().substr(before_click)), layout, 472, 16, 591, 31));
@@ -288,7 +272,7 @@ TEST_F(TerminalHostTest, HangUpAndTerminationLeaveTheReportAndTheTerminal) {
 // the program's own, 128 + the signal's number for a signal.
 TEST_F(TerminalHostTest, EveryWayOutGivesTheModesBack) {
   const PictureLayout layout = symbols_layout();
-  const auto [col, row] = cell_at(layout, 300, 200);
+  const auto [col, row] = cell_nearest(layout, 300, 200);
   const std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
   const struct {
     const char* name;
@@ -298,7 +282,7 @@ TEST_F(TerminalHostTest, EveryWayOutGivesTheModesBack) {
   } ways[] = {
       {"Esc", "\x1b", 0, 0},
       {"both buttons", "\x1b[<0;" + at + "M\x1b[<2;" + at + "M\x1b[<2;" + at + "m\x1b[<0;" + at + "m", 0, 0},
-      {"the menu's Exit", click(cell_at(layout, 40, 6)), 0, 0},  // text row 1 of the menu
+      {"the menu's Exit", click(cell_nearest(layout, 40, 6)), 0, 0},  // text row 1 of the menu
       {"SIGTERM", "", SIGTERM, 128 + SIGTERM},
       {"SIGINT", "", SIGINT, 128 + SIGINT},
       {"SIGHUP", "", SIGHUP, 128 + SIGHUP},
@@ -410,7 +394,7 @@ TEST_F(TerminalHostTest, BellSuspendKeyAndCrash) {
   const termios before = run.settings();
   ASSERT_TRUE(wait_picture(run));
   size_t mark = run.output().size();
-  run.type(click(cell_at(symbols_layout(), 300, 200), 1));
+  run.type(click(cell_nearest(symbols_layout(), 300, 200), 1));
   ASSERT_TRUE(run.wait_output("\a", 5000, mark));
   mark = run.output().size();
   run.type("\x1a");
@@ -437,7 +421,7 @@ TEST_F(TerminalHostTest, AKittyTerminalGetsImages) {
   EXPECT_NE(first.find("\x1b_Ga=T,f=100,t=d,q=2,C=1,c=80,r=30,"), npos);
   EXPECT_LT(first.size(), 40u * 1024);
   const size_t mark = first.size();
-  run.type(click(cell_at(lay_out_picture(PictureMode::kKitty, {120, 40, 8, 16}), 200, 300)));
+  run.type(click(cell_nearest(lay_out_picture(PictureMode::kKitty, {120, 40, 8, 16}), 200, 300)));
   ASSERT_TRUE(run.wait_for([&] { return run.output().size() > mark; }, 5000));
   ASSERT_TRUE(run.wait_sleeping(10000));
   EXPECT_LT(run.output().size() - mark, 2048u);

@@ -11,6 +11,7 @@
 
 #include "platform/host/terminal/terminal_layout.h"
 #include "tests/e2e/pty_program.h"
+#include "tests/e2e/terminal_cells.h"
 #include "tests/support/readout_oracle.h"
 #include "tests/support/report_oracle.h"
 #include "tests/support/test_support.h"
@@ -21,26 +22,9 @@ namespace {
 const std::string kOgive = OGIVE_BINARY_DIR "/ogive";
 constexpr size_t npos = std::string::npos;
 
-// The cell whose centre maps nearest to screen pixel (x, y).
-std::pair<int, int> cell_of(const PictureLayout& layout, int x, int y) {
-  std::pair<int, int> best{layout.col, layout.row};
-  int best_distance = 1 << 30;
-  for (int row = layout.row; row < layout.row + layout.rows; ++row) {
-    for (int col = layout.col; col < layout.col + layout.cols; ++col) {
-      const ScreenPoint c = cell_to_screen(layout, col, row);
-      const int distance = std::abs(c.x - x) + std::abs(c.y - y);
-      if (distance < best_distance) {
-        best_distance = distance;
-        best = {col, row};
-      }
-    }
-  }
-  return best;
-}
-
 // A press and release in that cell, as an SGR mouse report (from 1).
 std::string click(const PictureLayout& layout, int x, int y, int button = 0) {
-  const auto [col, row] = cell_of(layout, x, y);
+  const auto [col, row] = cell_nearest(layout, x, y);
   const std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1), b = std::to_string(button);
   return "\x1b[<" + b + ";" + at + "M\x1b[<" + b + ";" + at + "m";
 }
