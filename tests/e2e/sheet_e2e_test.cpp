@@ -451,7 +451,14 @@ TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
     // the program at once by itself, however busy the machine.
     std::string requests;
     for (const std::string& signal : words(c.signals)) requests += "kill -" + signal + " $program; ";
-    if (words(c.signals).size() > 1) requests = "kill -STOP $program; " + requests + "kill -CONT $program; ";
+    // The stop is waited for (the process state T): a request sent before it
+    // takes hold could be handed over ahead of it.
+    if (words(c.signals).size() > 1) {
+      requests =
+          "kill -STOP $program; for _ in $(seq 6000); do "
+          "[ \"$(awk '{print $3}' /proc/$program/stat)\" = T ] && break; sleep 0.01; done; " +
+          requests + "kill -CONT $program; ";
+    }
     const ProgramRun made = sheet(
         "--sheet job & limit=$!; for _ in $(seq 600); do "
         "[ \"$(cat job/.OGIVE.PDF.* 2>/dev/null | wc -c)\" -gt 200000 ] && break; sleep 0.1; done; "
