@@ -36,13 +36,7 @@ namespace {
   CALL(chafa_term_info_emit_reset_attributes)         \
   CALL(chafa_term_info_emit_set_color_bg_16)          \
   CALL(chafa_term_info_emit_set_color_bg_256)         \
-  CALL(chafa_term_info_emit_set_color_bg_direct)      \
-  CALL(chafa_term_info_emit_set_color_fg_16)          \
-  CALL(chafa_term_info_emit_set_color_fg_256)         \
-  CALL(chafa_term_info_emit_set_color_fg_direct)      \
-  CALL(chafa_term_info_emit_set_color_fgbg_16)        \
-  CALL(chafa_term_info_emit_set_color_fgbg_256)       \
-  CALL(chafa_term_info_emit_set_color_fgbg_direct)
+  CALL(chafa_term_info_emit_set_color_bg_direct)
 
 struct ChafaCalls {
   CHAFA_CALLS(OGIVE_LAZY_SLOT)
@@ -147,26 +141,4 @@ gchar* chafa_term_info_emit_set_color_bg_256(const ChafaTermInfo* term_info, gch
 gchar* chafa_term_info_emit_set_color_bg_direct(const ChafaTermInfo* term_info, gchar* dest, guint8 r, guint8 g,
                                                 guint8 b) {
   return chafa().chafa_term_info_emit_set_color_bg_direct(term_info, dest, r, g, b);
-}
-gchar* chafa_term_info_emit_set_color_fg_16(const ChafaTermInfo* term_info, gchar* dest, guint8 pen) {
-  return chafa().chafa_term_info_emit_set_color_fg_16(term_info, dest, pen);
-}
-gchar* chafa_term_info_emit_set_color_fg_256(const ChafaTermInfo* term_info, gchar* dest, guint8 pen) {
-  return chafa().chafa_term_info_emit_set_color_fg_256(term_info, dest, pen);
-}
-gchar* chafa_term_info_emit_set_color_fg_direct(const ChafaTermInfo* term_info, gchar* dest, guint8 r, guint8 g,
-                                                guint8 b) {
-  return chafa().chafa_term_info_emit_set_color_fg_direct(term_info, dest, r, g, b);
-}
-gchar* chafa_term_info_emit_set_color_fgbg_16(const ChafaTermInfo* term_info, gchar* dest, guint8 fg_pen,
-                                              guint8 bg_pen) {
-  return chafa().chafa_term_info_emit_set_color_fgbg_16(term_info, dest, fg_pen, bg_pen);
-}
-gchar* chafa_term_info_emit_set_color_fgbg_256(const ChafaTermInfo* term_info, gchar* dest, guint8 fg_pen,
-                                               guint8 bg_pen) {
-  return chafa().chafa_term_info_emit_set_color_fgbg_256(term_info, dest, fg_pen, bg_pen);
-}
-gchar* chafa_term_info_emit_set_color_fgbg_direct(const ChafaTermInfo* term_info, gchar* dest, guint8 fg_r, guint8 fg_g,
-                                                  guint8 fg_b, guint8 bg_r, guint8 bg_g, guint8 bg_b) {
-  return chafa().chafa_term_info_emit_set_color_fgbg_direct(term_info, dest, fg_r, fg_g, fg_b, bg_r, bg_g, bg_b);
 }
