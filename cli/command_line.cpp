@@ -10,7 +10,7 @@
 #include "app/start_up_failure.h"
 #include "cli/job_explain.h"
 #include "job/job_reader.h"
-#include "platform/host/shared/shown_text.h"
+#include "os/shown_text.h"
 
 #ifndef OGIVE_VERSION
 #error "the build defines OGIVE_VERSION"

@@ -14,7 +14,7 @@
 #include "platform/host/desktop/message_box.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 #include "platform/host/terminal/terminal_host.h"
 #include "sheet/shop_sheet.h"
 

@@ -9,8 +9,8 @@
 #include "platform/crt.h"
 #include "platform/host/host.h"
 #include "platform/host/scripted/scripted_host.h"
-#include "platform/host/shared/exit_guard.h"
-#include "platform/host/shared/shown_text.h"
+#include "os/exit_guard.h"
+#include "os/shown_text.h"
 
 int main(int argc, char** argv) {
   crt_open_standard_descriptors();

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "platform/host/shared/shown_text.h"
+#include "os/shown_text.h"
 
 namespace {
 

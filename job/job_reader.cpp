@@ -11,7 +11,7 @@
 #include "console/beep.h"
 #include "job/job_line_flags.h"
 #include "platform/crt.h"
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 
 namespace {
 
@@ -239,7 +239,7 @@ int read_job_file(JobLineWatcher watcher, void* context) {
   read_job_lines(io_stream, note_reading, &reading, false);
   // A request to end the run (Ctrl-C, SIGTERM) stops the reading at once,
   // however long the file: the run ends before anything is created.
-  const bool interrupted = crt_ferror(io_stream) && host_interrupted();
+  const bool interrupted = crt_ferror(io_stream) && exit_requested();
   crt_fclose(io_stream);
   io_stream = nullptr;
   return interrupted ? kJobReadInterrupted : 0;

@@ -18,7 +18,7 @@
 
 #include "platform/crt.h"
 #include "platform/crt_internal.h"
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 
 constexpr size_t kBlockSize = 512;
 constexpr int kMaxStreams = 20;
@@ -111,14 +111,14 @@ bool refill(TextStream& s) {
   // file can be endless to a reader (a sparse file of 50 GB, /proc's
   // files): once the run has been asked to end, reading stops as a failed
   // read, block by block.
-  if (host_interrupted()) {
+  if (exit_requested()) {
     s.read_failed = true;
     return false;
   }
   ssize_t n;
   do {
     n = read(s.fd, s.block, kBlockSize);
-  } while (n < 0 && errno == EINTR && !host_interrupted());
+  } while (n < 0 && errno == EINTR && !exit_requested());
   if (n < 0) s.read_failed = true;
   if (n == 0) s.ended = true;
   if (n <= 0) return false;
@@ -235,7 +235,7 @@ bool crt_write_all(int fd, const char* data, size_t length) {
     // Once the run has been asked to end, a write that would wait on a
     // stalled pipe or terminal gives up and counts as failed; one that is
     // blocked when the request comes wakes with EINTR and gets here too.
-    if (host_interrupted() && !ready_to_write(fd)) return false;
+    if (exit_requested() && !ready_to_write(fd)) return false;
     ssize_t n = write(fd, data, length);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;

@@ -1,11 +1,11 @@
 // cairo_calls: the calls made to cairo (its PDF surface and its FreeType
 // font faces included), through a table filled when a sheet is about to be
-// made (see platform/host/shared/lazy_library.h).
+// made (see os/lazy_library.h).
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#include "platform/host/shared/lazy_library.h"
+#include "os/lazy_library.h"
 #include "sheet/sheet_libraries.h"
 
 namespace {

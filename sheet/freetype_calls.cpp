@@ -1,10 +1,10 @@
 // freetype_calls: the calls made to FreeType (the library cairo's font faces
 // are made from, loaded with cairo), through a table filled when a sheet is
-// about to be made (see platform/host/shared/lazy_library.h).
+// about to be made (see os/lazy_library.h).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "platform/host/shared/lazy_library.h"
+#include "os/lazy_library.h"
 #include "sheet/sheet_libraries.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // paper_calls: the calls made to libpaper, through a table filled when a
-// sheet is about to be made (see platform/host/shared/lazy_library.h).
+// sheet is about to be made (see os/lazy_library.h).
 #include <paper.h>
 
-#include "platform/host/shared/lazy_library.h"
+#include "os/lazy_library.h"
 #include "sheet/sheet_libraries.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ bool SheetFile::flush() {
     const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR && !host_interrupted()) {
+    } else if (n < 0 && errno == EINTR && !exit_requested()) {
       continue;
     } else {
       write_errno_ = n < 0 ? errno : ENOSPC;

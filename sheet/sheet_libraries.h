@@ -2,12 +2,12 @@
 // its PDF surface and FreeType faces, FreeType itself and libpaper), loaded
 // when a sheet is about to be made; the program links none of them, so a
 // run that makes no sheet never loads them, nor what cairo pulls in
-// (platform/host/shared/lazy_library.h).
+// (os/lazy_library.h).
 #pragma once
 
 #include <string>
 
-#include "platform/host/shared/lazy_library.h"
+#include "os/lazy_library.h"
 
 // Each opened the first time it is asked for, with the calls the sheet
 // makes (cairo_calls.cpp, freetype_calls.cpp, paper_calls.cpp).

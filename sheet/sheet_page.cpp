@@ -1,6 +1,6 @@
 #include "sheet/sheet_page.h"
 
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 #include "sheet/sheet_text.h"
 
 namespace {
@@ -17,7 +17,7 @@ void use_font(cairo_t* cr, cairo_font_face_t* face, double size) {
 void set_grey(cairo_t* cr, double level) { cairo_set_source_rgb(cr, level, level, level); }
 
 void begin_page(SheetPages& pages) {
-  if (host_interrupted() || cairo_status(pages.cr) != CAIRO_STATUS_SUCCESS) pages.stopped = true;
+  if (exit_requested() || cairo_status(pages.cr) != CAIRO_STATUS_SUCCESS) pages.stopped = true;
   pages.page++;
   if (pages.stopped) return;
   cairo_t* cr = pages.cr;

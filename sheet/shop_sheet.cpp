@@ -13,7 +13,7 @@
 #include "base/records.h"
 #include "machining/pass_steps.h"
 #include "platform/crt.h"
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 #include "sheet/job_aside.h"
 #include "sheet/paper.h"
 #include "sheet/pass_table.h"
@@ -121,7 +121,7 @@ int write_shop_sheet(const std::string& unit) {
     }
     rows = draw_pass_table(pages);
     if (!unit.empty()) draw_template_pages(pages, plan);
-    stopped = pages.stopped || host_interrupted();
+    stopped = pages.stopped || exit_requested();
     status = cairo_status(pdf.cr);
     cairo_destroy(pdf.cr);
     pdf.cr = nullptr;
@@ -130,7 +130,7 @@ int write_shop_sheet(const std::string& unit) {
   }
   release_sheet_fonts(&fonts);
   if (file.failed()) return sheet_failure(file.failure());
-  if (stopped && host_interrupted()) return sheet_failure("interrupted");
+  if (stopped && exit_requested()) return sheet_failure("interrupted");
   if (status != CAIRO_STATUS_SUCCESS) return sheet_failure(cairo_status_to_string(status));
   // The page count was worked out from the number of passes: a schedule
   // that made another number of rows would leave the pages misnumbered.

@@ -19,7 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ class SignalHandlersKept {
   }
   ~SignalHandlersKept() {
     for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &kept_[i], nullptr);
-    host_clear_interrupted();
+    exit_guard_clear_request();
   }
   SignalHandlersKept(const SignalHandlersKept&) = delete;
   SignalHandlersKept& operator=(const SignalHandlersKept&) = delete;
@@ -196,7 +196,7 @@ TEST_F(HeadlessOnTerminal, ASignalWakesTheWaitRestoresTheTerminalAndReadsEsc) {
   });
   h.poll_pointer(true);
   interrupter.join();
-  EXPECT_TRUE(host_interrupted());
+  EXPECT_TRUE(exit_requested());
   termios restored = now();  // by the handler, with the host still alive
   EXPECT_EQ(restored.c_lflag, before.c_lflag);
   type("a");

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/test_support.h"
 
@@ -262,7 +262,7 @@ TEST_F(ScriptedHostTest, ATerminationRequestEndsTheScriptAtOnce) {
   EXPECT_EQ(h->poll_pointer(true).buttons, 0u);
   EXPECT_TRUE(h->key_waiting());
   EXPECT_EQ(h->read_key(), 27);  // even before the queued key
-  host_clear_interrupted();
+  exit_guard_clear_request();
   sigaction(SIGINT, &runner_interrupt, nullptr);
   sigaction(SIGTERM, &runner_terminate, nullptr);
 }

@@ -22,7 +22,7 @@
 #include "platform/host/desktop/window_paint.h"
 #include "platform/host/desktop/x11_errors.h"
 #include "platform/host/shared/dac_level.h"
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 #include "platform/host/shared/pointer_queue.h"
 #include "platform/pc.h"
 
@@ -116,7 +116,7 @@ class SdlHost final : public Host {
 
   // No input can come any more: no window, the window was closed, or the
   // run was asked to end. Every key wait then reads Esc.
-  bool input_ended() const { return window_ == nullptr || closed_ || host_interrupted(); }
+  bool input_ended() const { return window_ == nullptr || closed_ || exit_requested(); }
 
   VideoSystem video_;
   SDL_Window* window_ = nullptr;
@@ -445,7 +445,7 @@ int SdlHost::read_key() {
   bool announced = false;
   for (;;) {
     pump_events();
-    if (host_interrupted()) return kEscKey;
+    if (exit_requested()) return kEscKey;
     if (!keys_.empty()) {
       const int code = keys_.front();
       keys_.pop_front();

@@ -3,7 +3,7 @@
 // links neither (shared/lazy_library.h).
 #pragma once
 
-#include "platform/host/shared/lazy_library.h"
+#include "os/lazy_library.h"
 
 // Each opened the first time it is asked for, with the calls the host makes
 // (sdl_calls.cpp, x11_calls.cpp).

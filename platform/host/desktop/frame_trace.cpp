@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdlib>
 
-#include "platform/host/shared/shown_text.h"
+#include "os/shown_text.h"
 
 FrameTrace::FrameTrace() {
   const char* path = std::getenv("OGIVE_TRACE_FRAMES");

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/host/shared/scan_codes.h"
-#include "platform/host/shared/utf8_lead.h"
+#include "os/utf8_lead.h"
 #include "platform/pc.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <X11/Xlib.h>
 
 #include "platform/host/desktop/desktop_libraries.h"
-#include "platform/host/shared/lazy_library.h"
+#include "os/lazy_library.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 #include "platform/host/tty/raw_input.h"
 #include "platform/host/tty/terminal_input.h"
 #include "platform/pc.h"
@@ -22,7 +22,7 @@ HeadlessHost::~HeadlessHost() {
   if (input_) give_back_input();
 }
 
-bool HeadlessHost::no_more_keys() const { return !input_ || input_->ended() || host_interrupted(); }
+bool HeadlessHost::no_more_keys() const { return !input_ || input_->ended() || exit_requested(); }
 
 // Sleeps until a key is there, the input ended or a signal came.
 void HeadlessHost::wait_for_key() {

@@ -9,9 +9,9 @@
 
 #include "platform/crt.h"
 #include "platform/host/shared/dac_level.h"
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 #include "platform/host/shared/png_writer.h"
-#include "platform/host/shared/shown_text.h"
+#include "os/shown_text.h"
 #include "platform/pc.h"
 
 std::unique_ptr<ScriptedHost> ScriptedHost::open(const std::string& script_path, const char* log_path,
@@ -43,7 +43,7 @@ ScriptedHost::~ScriptedHost() {
 
 // A termination request ends the script early: the run then winds down as
 // if the script had ended here.
-bool ScriptedHost::script_used_up() const { return next_ >= commands_.size() || host_interrupted(); }
+bool ScriptedHost::script_used_up() const { return next_ >= commands_.size() || exit_requested(); }
 
 void ScriptedHost::carry_out(const ScriptCommand& command) {
   switch (command.kind) {
@@ -87,10 +87,10 @@ void ScriptedHost::warp_pointer(int x, int y) {
 
 // Esc waits for good once the script is used up and a waiting poll has seen
 // that; before, only the queued codes wait.
-bool ScriptedHost::key_waiting() { return !keys_.empty() || script_ended_ || host_interrupted(); }
+bool ScriptedHost::key_waiting() { return !keys_.empty() || script_ended_ || exit_requested(); }
 
 int ScriptedHost::read_key() {
-  if (host_interrupted() || keys_.empty()) return kEscKey;
+  if (exit_requested() || keys_.empty()) return kEscKey;
   int code = keys_.front();
   keys_.pop_front();
   return code;

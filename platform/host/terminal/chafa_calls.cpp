@@ -2,7 +2,7 @@
 // first terminal picture is drawn (see shared/lazy_library.h).
 #include <chafa.h>
 
-#include "platform/host/shared/lazy_library.h"
+#include "os/lazy_library.h"
 #include "platform/host/terminal/picture_libraries.h"
 
 namespace {

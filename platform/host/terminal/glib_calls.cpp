@@ -3,7 +3,7 @@
 // (see shared/lazy_library.h).
 #include <glib.h>
 
-#include "platform/host/shared/lazy_library.h"
+#include "os/lazy_library.h"
 #include "platform/host/terminal/picture_libraries.h"
 
 namespace {

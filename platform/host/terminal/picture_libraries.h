@@ -4,7 +4,7 @@
 // them (shared/lazy_library.h).
 #pragma once
 
-#include "platform/host/shared/lazy_library.h"
+#include "os/lazy_library.h"
 #include "platform/host/terminal/terminal_layout.h"
 
 // Each opened the first time it is asked for, with the calls the pictures

@@ -11,7 +11,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 #include "platform/host/shared/pointer_queue.h"
 #include "platform/host/terminal/picture_libraries.h"
 #include "platform/host/terminal/terminal_layout.h"
@@ -88,7 +88,7 @@ class TerminalHost final : public Host {
   void fall_back();
   void take_input();
   void handle(const MouseReport& report);
-  bool input_ended() const { return input_.ended() || host_interrupted(); }
+  bool input_ended() const { return input_.ended() || exit_requested(); }
 
   TerminalInput input_;
   PointerTracker pointer_;
@@ -122,7 +122,7 @@ void TerminalHost::set_mode(int mode) {
 void TerminalHost::enter_screen() {
   // After an end request nothing more goes to the terminal, so the screen
   // is not taken either: there would be nothing to give back.
-  if (on_screen_ || host_interrupted()) return;
+  if (on_screen_ || exit_requested()) return;
   if (!asked_) {
     asked_ = true;
     answers_ =
@@ -133,7 +133,7 @@ void TerminalHost::enter_screen() {
     const char* term = std::getenv("TERM");
     // The Linux console's fonts have no braille.
     if (term != nullptr && std::string(term).rfind("linux", 0) == 0) style_.symbols = SymbolSet::kBlocks;
-    if (host_interrupted()) return;  // came while the terminal was asked
+    if (exit_requested()) return;  // came while the terminal was asked
     can_draw_ = load_picture_libraries(&mode_);
   }
   if (!can_draw_) return;  // the user's screen stays, with the reason on it
@@ -230,7 +230,7 @@ void TerminalHost::present() {
   dirty_ = false;
   // After a request to end the run, nothing more: the run is on its way
   // out and the terminal may already be gone.
-  if (!picture_ || pixels_ == nullptr || palette_ == nullptr || host_interrupted()) return;
+  if (!picture_ || pixels_ == nullptr || palette_ == nullptr || exit_requested()) return;
   // In symbols the screen's text goes as the terminal's own characters.
   const bool text_as_text = picture_->layout().mode == PictureMode::kSymbols;
   if (text_as_text) read_screen_text(text_);
@@ -340,7 +340,7 @@ bool TerminalHost::key_waiting() {
 int TerminalHost::read_key() {
   for (;;) {
     take_input();
-    if (host_interrupted()) return kEscKey;
+    if (exit_requested()) return kEscKey;
     if (!input_.decoder.keys.empty()) {
       const int code = input_.decoder.keys.front();
       input_.decoder.keys.pop_front();

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <deque>
 
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 #include "platform/host/terminal/terminal_screen.h"
 
 namespace {
@@ -108,7 +108,7 @@ namespace {
 void read_answers(TerminalInput& input, TerminalAnswers& answers, std::deque<std::string>& not_answers) {
   using Clock = std::chrono::steady_clock;
   const auto end = Clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
-  while (!answers.complete && !input.ended() && !host_interrupted()) {
+  while (!answers.complete && !input.ended() && !exit_requested()) {
     while (!input.decoder.reports.empty()) {
       if (!note_answer(input.decoder.reports.front(), answers)) not_answers.push_back(input.decoder.reports.front());
       input.decoder.reports.pop_front();

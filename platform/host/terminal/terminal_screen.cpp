@@ -11,7 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ bool write_to_terminal(int fd, const std::string& bytes) {
   size_t done = 0;
   // After an end request nothing more is sent: the terminal may have
   // stopped reading, and a write blocked on it wakes with EINTR.
-  while (!terminal_gone && done < bytes.size() && !host_interrupted()) {
+  while (!terminal_gone && done < bytes.size() && !exit_requested()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);

@@ -4,7 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 
 namespace {
 

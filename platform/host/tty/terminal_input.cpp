@@ -9,7 +9,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 #include "platform/host/tty/raw_input.h"
 
 namespace {
@@ -24,7 +24,7 @@ bool resize_watched = false;
 // lets the signal in.
 void TerminalInput::watch_resize() { resize_watched = true; }
 
-bool TerminalInput::take_resized() { return host_take_resize(); }
+bool TerminalInput::take_resized() { return exit_guard_take_resize(); }
 
 void TerminalInput::read_once() {
   char bytes[4096];
@@ -49,7 +49,7 @@ bool TerminalInput::take_continued() {
 }
 
 bool TerminalInput::note_continued() {
-  if (!host_take_continued()) return false;
+  if (!exit_guard_take_continued()) return false;
   // Stopped and continued: what the shell did to the terminal meanwhile is
   // undone before the next key is read.
   retake_raw_input();
@@ -74,11 +74,11 @@ void TerminalInput::wait(int timeout_ms) {
     if (timeout_ms < 0 || left < timeout_ms) timeout_ms = left;
   }
   sigset_t watched, before;
-  host_end_signals(&watched);
+  exit_guard_end_signals(&watched);
   sigaddset(&watched, SIGCONT);
   if (resize_watched) sigaddset(&watched, SIGWINCH);
   pthread_sigmask(SIG_BLOCK, &watched, &before);
-  if (!note_continued() && !host_interrupted() && !(resize_watched && host_resize_pending())) {
+  if (!note_continued() && !exit_requested() && !(resize_watched && exit_guard_resize_pending())) {
     pollfd input{fd_, POLLIN, 0};
     timespec limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
     const int ready = ppoll(&input, 1, timeout_ms < 0 ? nullptr : &limit, &before);

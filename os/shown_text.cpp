@@ -1,8 +1,8 @@
-#include "platform/host/shared/shown_text.h"
+#include "os/shown_text.h"
 
 #include <cstdio>
 
-#include "platform/host/shared/utf8_lead.h"
+#include "os/utf8_lead.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // exit_guard: the handlers for every way out, and what they give back.
-#include "platform/host/shared/exit_guard.h"
+#include "os/exit_guard.h"
 
 #include <algorithm>
 #include <atomic>
@@ -169,7 +169,7 @@ void give_back_on_exit() {
 
 }  // namespace
 
-void host_end_signals(sigset_t* set) {
+void exit_guard_end_signals(sigset_t* set) {
   sigemptyset(set);
   for (int signal : kEndSignals) sigaddset(set, signal);
 }
@@ -177,7 +177,7 @@ void host_end_signals(sigset_t* set) {
 void exit_guard_install() {
   struct sigaction action {};
   action.sa_handler = on_signal;
-  host_end_signals(&action.sa_mask);
+  exit_guard_end_signals(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked read must wake up
   for (int signal : kEndSignals) sigaction(signal, &action, nullptr);
   for (int number : kWriteFailureSignals) std::signal(number, SIG_IGN);
@@ -207,9 +207,9 @@ void exit_guard_install() {
   installed = true;
 }
 
-bool host_interrupted() { return interrupted != 0; }
+bool exit_requested() { return interrupted != 0; }
 
-void host_clear_interrupted() {
+void exit_guard_clear_request() {
   interrupted = 0;
   end_signal = 0;
 }
@@ -233,9 +233,9 @@ int exit_guard_finish(int status) {
   return status;  // not reached while the signal's default ends the process
 }
 
-bool host_resize_pending() { return resize_pending != 0; }
+bool exit_guard_resize_pending() { return resize_pending != 0; }
 
-bool host_take_continued() {
+bool exit_guard_take_continued() {
   if (!continued) return false;
   continued = 0;
   return true;
@@ -245,7 +245,7 @@ bool exit_guard_give_back(int fd, const char* bytes, size_t length) {
   return write_within(fd, bytes, length, kGiveBackMs);
 }
 
-bool host_take_resize() {
+bool exit_guard_take_resize() {
   if (!resize_pending) return false;
   resize_pending = 0;
   return true;

@@ -43,13 +43,13 @@
 void exit_guard_install();
 
 // Those four signals as a set, for a host that blocks them around a sleep.
-void host_end_signals(sigset_t* set);
+void exit_guard_end_signals(sigset_t* set);
 
 // True once one of them arrived.
-bool host_interrupted();
+bool exit_requested();
 
 // For tests: forget that a request came.
-void host_clear_interrupted();
+void exit_guard_clear_request();
 
 // The end of each program's main: status as it is when no end request
 // came; else what is registered is given back and the process ends by the
@@ -58,12 +58,12 @@ int exit_guard_finish(int status);
 
 // True once the process was continued (SIGCONT) since it was last taken;
 // take clears it.
-bool host_take_continued();
+bool exit_guard_take_continued();
 
 // True once the terminal's size changed (SIGWINCH) since it was last taken;
 // take clears it.
-bool host_resize_pending();
-bool host_take_resize();
+bool exit_guard_resize_pending();
+bool exit_guard_take_resize();
 
 // Raw input: the settings to put back on fd. A request to end the run puts
 // them back at once from the handler, so the terminal is sane even if the

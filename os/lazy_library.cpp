@@ -1,5 +1,5 @@
 // lazy_library: dlopen and dlsym, and the reasons they give.
-#include "platform/host/shared/lazy_library.h"
+#include "os/lazy_library.h"
 
 #include <cstdio>
 #include <cstdlib>
