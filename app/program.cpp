@@ -1,6 +1,8 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/job_refusal.h"
@@ -30,10 +32,19 @@ constexpr int16_t kReadoutColumn = 60;
 
 enum class Next { kWait, kRedraw, kExit };
 
+// How many cells the readout on screen covers: at least the 15 that the
+// first readout blanks, more after a longer one, so that a short readout
+// after a long one leaves no digit of the long one beside it. A redraw
+// clears the screen and starts over at 15.
+constexpr size_t kReadoutMinimumBlank = 15;
+size_t readout_cells = kReadoutMinimumBlank;
+
 void show_readout() {
-  print_text("               ", kReadoutRow, kReadoutColumn, kReadoutColour);
+  const std::string blank(readout_cells, ' ');
+  print_text(blank.c_str(), kReadoutRow, kReadoutColumn, kReadoutColour);
   crt_snprintf(readout_buffer, sizeof readout_buffer, "%+6.3f,%+6.3f", click_event.window_x, click_event.window_y);
   print_text(readout_buffer, kReadoutRow, kReadoutColumn, kReadoutColour);
+  readout_cells = std::max(kReadoutMinimumBlank, std::strlen(readout_buffer));
 }
 
 // A click is on the menu when its pixel lies on the menu's drawn box, the
@@ -117,6 +128,7 @@ int end_before_start() {
 }  // namespace
 
 void redraw() {
+  readout_cells = kReadoutMinimumBlank;
   draw_scene();
   write_report_header();
   run_pass_schedule(draw_pass_tool);

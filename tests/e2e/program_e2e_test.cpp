@@ -313,17 +313,20 @@ TEST_F(ProgramTest, ClickAtTheMenuPlaceWhileItIsHiddenReadsOut) {
   EXPECT_EQ(report(), dos_lines(kExampleReport));
 }
 
-TEST_F(ProgramTest, OnlyFifteenColumnsAreBlankedBeforeAReadout) {
-  // A big job gives a long readout; a click near the end face a short one,
-  // which leaves the long one's tail beyond the 15th column.
+TEST_F(ProgramTest, AShortReadoutAfterALongOneLeavesNothingOfTheLongOne) {
+  // A big job gives a long readout (past 15 cells); a click near the end
+  // face a short one. The screen then holds the short readout alone, pixel
+  // for pixel as if the long click had never been.
   const std::string job = job_file("1000", "1", "100", "50", "750", "1000");
-  const std::string long_text = "-3554.058,+1164.927";
-  const std::string short_text = "-48.581,-4.175";
-  ASSERT_GT(long_text.size(), 15u);
-  ASSERT_LE(short_text.size(), 15u);
-  const ProgramRun r = run(job, script_click(200, 100, 1) + script_click(620, 240, 1) + "snap tail.png\nkey 27\n");
-  EXPECT_EQ(r.status, 0);
-  expect_readout_cells(load_snapshot("tail.png"), {long_text, short_text}, static_cast<int>(long_text.size()));
+  ASSERT_GT(std::string("-3554.058,+1164.927").size(), 15u);
+  const ProgramRun both = run(job, script_click(200, 100, 1) + script_click(620, 240, 1) + "snap both.png\nkey 27\n");
+  EXPECT_EQ(both.status, 0);
+  const RgbImage after_both = load_snapshot("both.png");
+  const ProgramRun alone = run(job, script_click(620, 240, 1) + "snap alone.png\nkey 27\n");
+  EXPECT_EQ(alone.status, 0);
+  const RgbImage short_alone = load_snapshot("alone.png");
+  expect_readout_cells(short_alone, {"-48.581,-4.175"});
+  EXPECT_EQ(after_both.rgb, short_alone.rgb);
 }
 
 TEST_F(ProgramTest, RootOfANegativeNumberIsReportedAndTheRunGoesOn) {
