@@ -73,6 +73,16 @@ std::string missing_or_zero(const NamedValue (&values)[3]) {
          " missing): there is nothing to frame";
 }
 
+// "KEY is missing", with what the reading knows of why: no line opened the
+// data block, or a line that seems meant to set the key did not.
+std::string missing(const char* key, int index, const JobReading* reading) {
+  std::string text = std::string(key) + " is missing";
+  if (reading == nullptr) return text;
+  if (!reading->block_opened) return text + ": no line holds STARTOFDATA, so no value is read";
+  if (!reading->key_clue[index].empty()) return text + ": " + reading->key_clue[index];
+  return text;
+}
+
 }  // namespace
 
 const char* job_refusal_reason(const JobParams& job, const JobReading* reading) {
@@ -89,11 +99,11 @@ const char* job_refusal_reason(const JobParams& job, const JobReading* reading) 
     }
   }
   if (job.ogdiam == 0) {
-    reason = ogdiam.set ? ogdiam.named() + ": the ogive needs a diameter" : "ogdiam is missing";
+    reason = ogdiam.set ? ogdiam.named() + ": the ogive needs a diameter" : missing("ogdiam", 4, reading);
     return reason.c_str();
   }
   if (!(job.dxd > 0)) {
-    reason = dxd.set ? dxd.named() + " is not positive: the step must be greater than 0" : "dxd is missing";
+    reason = dxd.set ? dxd.named() + " is not positive: the step must be greater than 0" : missing("dxd", 3, reading);
     return reason.c_str();
   }
   if (job.ds == 0 && job.wt == 0 && job.oglength == 0) {

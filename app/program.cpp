@@ -7,6 +7,7 @@
 
 #include "app/job_refusal.h"
 #include "app/report_file.h"
+#include "app/run_notes.h"
 #include "app/start_up_failure.h"
 #include "base/colour_roles.h"
 #include "base/job_derived.h"
@@ -107,17 +108,6 @@ int exit_path() {
   return 0;
 }
 
-// A job that runs but has lines that --check flags (a key inside a word,
-// "ds = 1,5") may not be the job that was meant: one note says so, on
-// standard error, before the run takes the screen; standard output is the
-// run's own.
-void note_flagged_lines() {
-  const int lines = job_reading.flagged_lines;
-  if (lines == 0) return;
-  std::fprintf(stderr, "ogive: note: %d %s of %s may not mean what %s: see ogive --check\n", lines,
-               lines == 1 ? "line" : "lines", kJobFileName, lines == 1 ? "it seems to" : "they seem to");
-}
-
 // Asked to end while the job was read: nothing was created and nothing is
 // said, as a tool interrupted in its work ends.
 int end_before_start() {
@@ -143,7 +133,7 @@ int read_checked_job(JobLineWatcher watcher, void* context) {
     const std::string message = std::string(reason) + " (see ogive --check)";
     return fail_start_up("INVALID JOB IN DATA FILE: %s\n", message.c_str());
   }
-  note_flagged_lines();
+  give_run_notes();
   job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
   return 0;
 }

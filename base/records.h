@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/pc.h"
@@ -52,13 +53,23 @@ extern JobParams job_params;
 // JobReading: what the reading of the job file found beside the values:
 // which keys a line set (in the order of kJobKeys, job/job_reader.h), so
 // that a refusal can tell a missing value from a bad one, and how many
-// lines `ogive --check` would flag, so that a run can point to it.
+// lines `ogive --check` would flag, so that a run can point to it; the
+// first flagged lines themselves (`line 4 "toolt = 1 ; low speeds" sets ds`),
+// whether a line opened the data block, and for each key the first line
+// that looks as if it was meant to set it but did not
+// (`line 5 "DXD = 0.5" is not read, keys are lower case`), so that a note
+// or a refusal can point at the line.
 struct JobReading {
+  static constexpr int kNamedFlaggedLines = 20;  // the count goes on beyond
   bool key_set[6] = {};
   int flagged_lines = 0;
+  std::vector<std::string> flagged;  // at most kNamedFlaggedLines
+  bool block_opened = false;
+  std::string key_clue[6];
 };
-//   written by job/job_reader.cpp (read_job_file)
-//   read by    app/ (the refusal's reason, the note on flagged lines)
+//   written by job/job_reader.cpp (read_job_file, through note_job_line)
+//   read by    app/ (the refusal's reason, the note on flagged lines),
+//              sheet/ (the note on its first page)
 extern JobReading job_reading;
 
 // ViewFrame: the real-valued window in job units through which the preview

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/job_refusal.h"
 #include "app/report_file.h"
+#include "app/run_notes.h"
 #include "base/job_derived.h"
 #include "base/records.h"
 #include "job/job_line_flags.h"
@@ -25,6 +27,7 @@ std::string value_text_of(int key, double stored) {
 
 struct Explainer {
   JobLineFlagger flagger;  // the flags, and where each line stands in the file
+  JobReading reading;      // what a run's reading notes, for the verdict
   std::string label;       // "line N" or "line N, from character C"
 
   void finding(const std::string& text) const { std::printf("%s: %s\n", label.c_str(), text.c_str()); }
@@ -69,7 +72,10 @@ void explain_line(const JobLine& line, void* context) {
       explainer.finding("after the data block: not read");
       break;
   }
-  for (const std::string& flag : explainer.flagger.flags_of(line)) explainer.flag(flag);
+  const int line_number = explainer.flagger.line_number();
+  const std::vector<std::string> flags = explainer.flagger.flags_of(line);
+  note_job_line(explainer.reading, line_number, line, flags);
+  for (const std::string& flag : flags) explainer.flag(flag);
 }
 
 void explain_values(const Explainer& explainer) {
@@ -116,9 +122,7 @@ int explain_job_file() {
   // The verdict is about the job; a report that could not be created is
   // flagged beside it, and named in the verdict too: the run would fail.
   const std::string obstacle = report_file_obstacle(kReportFileName, kJobFileName);
-  JobReading reading;
-  for (int k = 0; k < kJobKeyCount; k++) reading.key_set[k] = explainer.flagger.set_on_line(k) != 0;
-  const char* const refusal = job_refusal_reason(job, &reading);
+  const char* const refusal = job_refusal_reason(job, &explainer.reading);
   if (refusal == nullptr) {
     std::printf("passes = %lld\n", static_cast<long long>(count_passes(job.dxd, job.oglength)));
   } else {
@@ -132,6 +136,11 @@ int explain_job_file() {
   if (!obstacle.empty()) {
     std::printf("verdict: the job runs, but the run fails: %s cannot be written\n", kReportFileName);
     return 1;
+  }
+  const std::string no_pass = no_pass_note(job);
+  if (!no_pass.empty()) {
+    std::printf("verdict: the job runs, but %s\n", no_pass.substr(std::string("the job ").size()).c_str());
+    return 0;
   }
   std::printf("verdict: the job runs\n");
   return 0;

@@ -5,23 +5,44 @@
 // The command line (cli/command_line.h) may name the job's folder, or ask
 // for the shop sheet instead (sheet/shop_sheet.h).
 #include <memory>
+#include <string>
 
 #include "app/program.h"
+#include "app/run_notes.h"
 #include "app/start_up_failure.h"
 #include "cli/command_line.h"
+#include "os/exit_guard.h"
 #include "platform/crt.h"
 #include "platform/host/desktop/desktop_host.h"
 #include "platform/host/desktop/message_box.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
-#include "os/exit_guard.h"
 #include "platform/host/terminal/terminal_host.h"
 #include "sheet/shop_sheet.h"
+
+namespace {
+
+// The notes of a job that runs reach the user where the run is seen: the
+// window's title or the terminal's status line, and with --message-box a
+// box before the window opens.
+bool notes_in_a_box = false;
+
+void give_notes_to_the_user(const RunNotes& notes) {
+  host_set_notice(notes.summary);
+  if (!notes_in_a_box) return;
+  std::string text;
+  for (const std::string& note : notes.full) text += (text.empty() ? "" : "\n\n") + note;
+  show_note_message_box(text.c_str());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   crt_open_standard_descriptors();
   const CommandLine command = parse_command_line(argc, argv);
   if (command.message_box) install_failure_notifier(show_error_message_box);
+  notes_in_a_box = command.message_box;
+  install_note_notifier(give_notes_to_the_user);
   if (const int status = carry_out_command_line(command); status >= 0) return status;
   exit_guard_install();
   if (command.action == CommandAction::kSheet) return exit_guard_finish(write_shop_sheet(command.sheet_unit));

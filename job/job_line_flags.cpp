@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/records.h"
 #include "os/shown_text.h"
 
 namespace {
@@ -132,7 +133,80 @@ void flag_no_key(const JobLine& line, Flags& flags) {
   flags.push_back(quoted_text(word) + " is no key; the keys are " + key_list());
 }
 
+// The word before the "=" of a line, trimmed.
+std::string word_before_equals(const char* text) {
+  const std::string line = text;
+  return trimmed(line.substr(0, line.find('=')).c_str());
+}
+
+// Where a key line's key was found, when not where a key belongs: "its
+// comment "feeds"", "the word "speeds"", or empty when it starts the line.
+std::string misplaced_key_place(const JobLine& line) {
+  const std::string text = line.text;
+  const size_t at = line.key_at;
+  const size_t end = at + std::strlen(kJobKeys[line.key]);
+  const bool word_before = at > 0 && is_word_character(text[at - 1]);
+  const bool word_after = end < text.size() && is_word_character(text[end]);
+  if (at == 0 && !word_after) return "";
+  size_t first = at;
+  while (first > 0 && is_word_character(text[first - 1])) first--;
+  size_t last = end;
+  while (last < text.size() && is_word_character(text[last])) last++;
+  const std::string word = quoted_text(text.substr(first, last - first));
+  const size_t comment = text.find(';');
+  if (comment != std::string::npos && comment < at) return "its comment " + word;
+  if (word_before || word_after) return "the word " + word;
+  return "";
+}
+
+// What a flagged line did, as a note names it: it set another key than it
+// seems to, set a value that is not what it says, was not read at all.
+std::string flagged_line_effect(const JobLine& line) {
+  switch (line.role) {
+    case JobLineRole::kSetsValue:
+      if (!misplaced_key_place(line).empty()) return std::string("sets ") + kJobKeys[line.key];
+      return std::string("sets ") + kJobKeys[line.key] + " to " + stored_text_of(line);
+    case JobLineRole::kNoKey:
+      return "is not read";
+    case JobLineRole::kOpensBlock:
+      return "opens the data block";
+    case JobLineRole::kClosesBlock:
+      return "closes the data block";
+    default:
+      return "is not read as it seems";
+  }
+}
+
+// The line that seems meant to set a key but did not: its word before "="
+// holds the key in other letters (not read at all), or the key was found
+// later in the line, in a comment or a word, and another key set instead.
+std::string missed_key_clue(int line_number, const JobLine& line, int key) {
+  if (line.role != JobLineRole::kNoKey && line.role != JobLineRole::kSetsValue) return "";
+  if (line.role == JobLineRole::kSetsValue && line.key == key) return "";
+  const std::string word = lower_case(word_before_equals(line.text));
+  if (word.find(kJobKeys[key]) == std::string::npos) return "";
+  const std::string where = "line " + std::to_string(line_number) + " ";
+  if (line.role == JobLineRole::kNoKey) return where + quoted_text(line.text) + " is not read, keys are lower case";
+  const std::string place = misplaced_key_place(line);
+  if (place.empty()) return "";
+  return where + "sets " + kJobKeys[line.key] + " from " + place;
+}
+
 }  // namespace
+
+void note_job_line(JobReading& reading, int line_number, const JobLine& line, const std::vector<std::string>& flags) {
+  if (line.role == JobLineRole::kSetsValue) reading.key_set[line.key] = true;
+  if (line.role == JobLineRole::kOpensBlock) reading.block_opened = true;
+  for (int key = 0; key < kJobKeyCount; key++) {
+    if (reading.key_clue[key].empty()) reading.key_clue[key] = missed_key_clue(line_number, line, key);
+  }
+  if (flags.empty()) return;
+  reading.flagged_lines++;
+  if (reading.flagged.size() < static_cast<size_t>(JobReading::kNamedFlaggedLines)) {
+    reading.flagged.push_back("line " + std::to_string(line_number) + " " + quoted_text(line.text) + " " +
+                              flagged_line_effect(line));
+  }
+}
 
 std::string job_value_text(float value) {
   char text[32];

@@ -17,6 +17,13 @@
 // reads back as the same float ("0.1", "-0.5", "inf").
 std::string job_value_text(float value);
 
+struct JobReading;
+
+// Notes one line, with its flags and its number in the file, in the
+// reading (base/records.h): the count and text of the flagged lines, the
+// keys set, the opening of the block, the clues to keys a line missed.
+void note_job_line(JobReading& reading, int line_number, const JobLine& line, const std::vector<std::string>& flags);
+
 class JobLineFlagger {
  public:
   // The flags of the line, in the order they are shown; the line's place

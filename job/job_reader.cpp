@@ -10,8 +10,8 @@
 #include "base/records.h"
 #include "console/beep.h"
 #include "job/job_line_flags.h"
-#include "platform/crt.h"
 #include "os/exit_guard.h"
+#include "platform/crt.h"
 
 namespace {
 
@@ -207,8 +207,8 @@ struct RunReading {
 
 void note_reading(const JobLine& line, void* context) {
   RunReading& reading = *static_cast<RunReading*>(context);
-  if (!reading.flagger.flags_of(line).empty()) job_reading.flagged_lines++;
-  if (line.role == JobLineRole::kSetsValue) job_reading.key_set[line.key] = true;
+  const int line_number = reading.flagger.line_number();
+  note_job_line(job_reading, line_number, line, reading.flagger.flags_of(line));
   if (reading.watcher != nullptr) reading.watcher(line, reading.context);
 }
 

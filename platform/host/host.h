@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/pc.h"
@@ -75,6 +76,13 @@ class QuietHost : public Host {
 // caller keeps ownership.
 void host_install(Host* host);
 Host& host();
+
+// A short note for the user that the run gives before its picture (lines
+// of the job file that may not mean what they seem): the window puts it in
+// its title, the terminal in a status line under its first picture. Empty
+// for none; set before the graphics mode starts.
+void host_set_notice(const std::string& notice);
+const std::string& host_notice();
 
 // The text on the graphics screen: every 8x16 character the graphics layer
 // drew (or put back as part of an image) that still stands exactly as it

@@ -85,4 +85,26 @@ for failure in missing refused no_report no_sheet; do
     esac
   done
 done
+
+# A job that runs but has a line that --check flags: with --message-box the
+# note's box comes first, and no window until it is closed; the window's
+# title then carries the note too. (The box's text is the notifier's, which
+# tests/unit/start_up_failure_test.cpp compares.)
+folder=$work/flagged
+mkdir -p "$folder"
+printf 'STARTOFDATA\nwt = 0.1\ntoolt = 1 ; HSS blade, low speeds\ndxd = 0.1\nogdiam = 0.75\noglength = 1\n' \
+  >"$folder/OGIVE.DAT"
+(cd "$folder" && OGIVE_TRACE_FRAMES="$work/trace" exec "$ogive" --message-box >"$work/out" 2>"$work/err" </dev/null) &
+ogive_pid=$!
+wait_until 20 "the note's box" eval '[ -n "$(message_box)" ]'
+xwininfo -root -tree | grep '"ogive - ' >/dev/null && fail "the window opened before the note's box was closed"
+xdotool key --window "$(message_box)" Return 2>/dev/null
+window=$(ogive_window)
+title=$(xdotool getwindowname "$window")
+[ "$title" = "ogive - $folder - 1 line of OGIVE.DAT may not mean what it seems: see ogive --check" ] ||
+  fail "title is \"$title\""
+wait_until 20 "the preview to wait for input" eval 'grep " wait$" "$work/trace" >/dev/null'
+type_key Escape
+wait_exit 20
+[ "$ogive_status" = 0 ] || fail "flagged: exit status $ogive_status"
 echo "PASS: desktop message_box"

@@ -18,17 +18,19 @@ namespace {
 const std::string kRefused = "INVALID JOB IN DATA FILE: ";
 
 // Standard error holds nothing but the square root's own reports, after
-// the one note of a run on a job with lines that --check flags.
+// the notes of a run: on a job with lines that --check flags, on a job
+// that makes no pass.
 bool only_sqrt_reports(const std::string& err) {
   const std::string line = "sqrt: DOMAIN error\r\n";
   size_t start = 0;
-  if (err.rfind("ogive: note: ", 0) == 0) {
-    start = err.find('\n') + 1;
-    const std::string note = err.substr(0, start);
-    if (note.find(" of OGIVE.DAT may not mean what ") == std::string::npos ||
-        note.find(": see ogive --check\n") == std::string::npos) {
-      return false;
-    }
+  while (err.compare(start, 13, "ogive: note: ") == 0) {
+    const size_t end = err.find('\n', start) + 1;
+    const std::string note = err.substr(start, end - start);
+    const bool flagged = note.find(" of OGIVE.DAT may not mean what ") != std::string::npos &&
+                         note.find(": see ogive --check\n") != std::string::npos;
+    const bool no_pass = note.rfind("ogive: note: the job makes no pass: oglength is ", 0) == 0;
+    if (!flagged && !no_pass) return false;
+    start = end;
   }
   for (size_t at = start; at < err.size(); at += line.size()) {
     if (err.compare(at, line.size(), line) != 0) return false;

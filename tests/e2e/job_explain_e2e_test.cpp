@@ -228,7 +228,7 @@ TEST_F(CheckTest, ValuesFlagsAndVerdict) {
       {job_file("1", "1", "0", "0.25", "0.75", "-1"), 0,
        "ds = 1\ntoolt = 1: a flat tool\nwt = 0\ndxd = 0.25\nogdiam = 0.75\noglength = -1\n"
        "flag: wt is 0\nflag: oglength is negative\n"
-       "caliber = -1.3333334\npasses = 0\nverdict: the job runs\n"},
+       "caliber = -1.3333334\npasses = 0\nverdict: the job runs, but makes no pass: oglength is -1\n"},
       {job_file("1", "1", "0.1", "0", "0.75", "1"), 1,
        "ds = 1\ntoolt = 1: a flat tool\nwt = 0.1\ndxd = 0\nogdiam = 0.75\noglength = 1\nflag: dxd is 0\n"
        "caliber = 1.3333334\npasses: none, the job is refused\n"
@@ -238,13 +238,15 @@ TEST_F(CheckTest, ValuesFlagsAndVerdict) {
        "ds = 0 (not set)\ntoolt = 0 (not set): a round-nosed tool\nwt = 0 (not set)\ndxd = 0 (not set)\n"
        "ogdiam = 0 (not set)\noglength = 0 (not set)\n"
        "flag: ds is 0\nflag: wt is 0\nflag: dxd is 0\nflag: ogdiam is 0\nflag: oglength is 0\n"
-       "caliber: none, ogdiam is 0\npasses: none, the job is refused\nverdict: refused: ogdiam is missing\n"},
+       "caliber: none, ogdiam is 0\npasses: none, the job is refused\n"
+       "verdict: refused: ogdiam is missing: no line holds STARTOFDATA, so no value is read\n"},
       {"", 1,
        "flag: no line opens the data block: no value is read\n"
        "ds = 0 (not set)\ntoolt = 0 (not set): a round-nosed tool\nwt = 0 (not set)\ndxd = 0 (not set)\n"
        "ogdiam = 0 (not set)\noglength = 0 (not set)\n"
        "flag: ds is 0\nflag: wt is 0\nflag: dxd is 0\nflag: ogdiam is 0\nflag: oglength is 0\n"
-       "caliber: none, ogdiam is 0\npasses: none, the job is refused\nverdict: refused: ogdiam is missing\n"},
+       "caliber: none, ogdiam is 0\npasses: none, the job is refused\n"
+       "verdict: refused: ogdiam is missing: no line holds STARTOFDATA, so no value is read\n"},
       {job_file("1e39", "1", "0.1", "0.1", "0.75", "1"), 1,
        "ds = inf\ntoolt = 1: a flat tool\nwt = 0.1\ndxd = 0.1\nogdiam = 0.75\noglength = 1\n"
        "caliber = 1.3333334\npasses: none, the job is refused\n"

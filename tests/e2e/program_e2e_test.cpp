@@ -104,12 +104,22 @@ TEST_F(ProgramTest, JobsThatCannotBeComputedAreRefusedAndTheLastReportSurvives) 
   } cases[] = {
       {job_file("1.0", "1", "0.1", "0.1", "0", "1.0"), "ogdiam = 0: the ogive needs a diameter"},
       {"STARTOFDATA\nds = 1\n", "ogdiam is missing"},
+      // Without STARTOFDATA nothing is read: the refusal names that, not the
+      // first key it misses.
+      {"ds = 1\ntoolt = 1\nwt = 0.1\ndxd = 0.1\nogdiam = 0.75\noglength = 1\nENDOFDATA\n",
+       "ogdiam is missing: no line holds STARTOFDATA, so no value is read"},
       {job_file("1.0", "1", "0.1", "0", "0.75", "1.0"), "dxd = 0 is not positive: the step must be greater than 0"},
       {job_file("1.0", "1", "0.1", "-0.1", "0.75", "1.0"),
        "dxd = -0.1 is not positive: the step must be greater than 0"},
-      // No dxd line; "dxd = 0.5 ; feeds" sets ds, whose name its comment holds.
+      // No dxd line; the line that seems to set it is named: one in capitals
+      // is not read; "dxd = 0.5 ; feeds" sets ds, whose name its comment holds.
       {"STARTOFDATA\nds = 1\ntoolt = 1\nwt = 0.1\nogdiam = 0.75\noglength = 1\n", "dxd is missing"},
-      {"STARTOFDATA\nwt = 0.1\ndxd = 0.5 ; feeds\nogdiam = 0.75\noglength = 1\n", "dxd is missing"},
+      {"STARTOFDATA\nds = 1\ntoolt = 1\nwt = 0.1\nDXD = 0.5\nogdiam = 0.75\noglength = 1\n",
+       "dxd is missing: line 5 \"DXD = 0.5\" is not read, keys are lower case"},
+      {"STARTOFDATA\nwt = 0.1\nds = 1\nogdiam = 0.75\noglength = 1\ntoolt = 1\ndxd = 0.5 ; feeds in 0.5mm steps\n",
+       "dxd is missing: line 7 sets ds from its comment \"feeds\""},
+      {"STARTOFDATA\nwt = 0.1\nogdiam = 0.75\noglength = 1\nxdxds = 0.5\n",
+       "dxd is missing: line 5 sets ds from the word \"xdxds\""},
       {job_file("1e39", "1", "0.1", "0.1", "0.75", "1.0"), "ds = inf: the value read is beyond single precision"},
       {job_file("1.0", "1", "0.1", "1e-9", "0.75", "1.0"),
        "dxd = 1e-09 is too small to move the tool in single precision"},
@@ -163,9 +173,11 @@ TEST_F(ProgramTest, AJobWithFlaggedLinesRunsWithOneNotePointingToTheCheck) {
 
 TEST_F(ProgramTest, ReportsOfOtherJobs) {
   const std::string head_round = report_header(false, "1.000", "0.100", "0.100", "0.750", "-1.000", "-1.333");
-  // No passes: the header alone.
+  // No passes: the header alone, a note that says so, and the status of a
+  // run that did what it was asked.
   ProgramRun r = run(job_file("1.0", "0", "0.1", "0.1", "0.75", "-1.0"), "key 27\n");
   EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "ogive: note: the job makes no pass: oglength is -1\n");
   EXPECT_EQ(report(), dos_lines(head_round));
 
   // The ogive wider than the stock: the rows from pass 7 on run one longer.

@@ -159,7 +159,9 @@ TEST_F(SheetTest, EveryRowOfTheReportInOrderWithTheHeaderOnEveryPage) {
     const ProgramRun made = sheet("--sheet job");
     ASSERT_EQ(made.status, 0) << c.what << ": " << made.out << made.err;
     EXPECT_EQ(made.out, kSheetWritten) << c.what;
-    EXPECT_EQ(made.err, "") << c.what;
+    EXPECT_EQ(made.err,
+              std::string(c.what) == "No passes" ? "ogive: note: the job makes no pass: oglength is -1\n" : "")
+        << c.what;
     EXPECT_EQ(read_file("job/OGIVE.OUT"), "an older report\r\n") << c.what;
     EXPECT_EQ(files_in_job(), (std::vector<std::string>{"OGIVE.DAT", "OGIVE.OUT", "OGIVE.PDF"})) << c.what;
 

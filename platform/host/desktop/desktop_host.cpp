@@ -13,6 +13,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "os/exit_guard.h"
 #include "platform/host/desktop/desktop_libraries.h"
 #include "platform/host/desktop/frame_trace.h"
 #include "platform/host/desktop/session_bus.h"
@@ -22,7 +23,6 @@
 #include "platform/host/desktop/window_paint.h"
 #include "platform/host/desktop/x11_errors.h"
 #include "platform/host/shared/dac_level.h"
-#include "os/exit_guard.h"
 #include "platform/host/shared/pointer_queue.h"
 #include "platform/pc.h"
 
@@ -64,7 +64,8 @@ unsigned mask_of(Uint8 button) {
 std::string window_title() {
   std::error_code failed;
   std::filesystem::path folder = std::filesystem::current_path(failed);
-  return failed ? std::string("ogive") : "ogive - " + folder.string();
+  const std::string title = failed ? std::string("ogive") : "ogive - " + folder.string();
+  return host_notice().empty() ? title : title + " - " + host_notice();
 }
 
 // Ends the video system after everything else of the host is gone (the
