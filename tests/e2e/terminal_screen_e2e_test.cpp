@@ -161,4 +161,18 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalScreenTest,
                            return std::to_string(size.param.first) + "x" + std::to_string(size.param.second);
                          });
 
+// A job with a line that --check flags: the first picture carries the note
+// as a status line on the terminal's last row, from its first column.
+TEST(TerminalNotice, AFlaggedJobSaysSoOnTheLastRow) {
+  ScratchDir dir;
+  write_file("OGIVE.DAT", "STARTOFDATA\nwt = 0.1\ntoolt = 1 ; HSS blade, low speeds\ndxd = 0.1\nogdiam = 0.75\n"
+                          "oglength = 1\n");
+  TerminalScreen t(dir.path(), 100, 40, {"TERM=xterm-256color", "COLORTERM=truecolor"});
+  ASSERT_TRUE(t.settle());
+  const std::string notice = "1 line of OGIVE.DAT may not mean what it seems: see ogive --check";
+  EXPECT_EQ(t.screen.row_text(39).rfind(notice, 0), 0u) << t.screen.text();
+  t.run.type("\x1b");
+  EXPECT_EQ(t.run.wait_exit(10000), 0);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // terminal_host: the modes, the picture, the pointer, keys and waits.
 #include "platform/host/terminal/terminal_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -85,6 +86,7 @@ class TerminalHost final : public Host {
   void lay_out();
   void present();
   void present_if_due();
+  void show_notice();
   void fall_back();
   void take_input();
   void handle(const MouseReport& report);
@@ -107,6 +109,7 @@ class TerminalHost final : public Host {
   ScreenText text_;
   bool dirty_ = false;
   Clock::time_point dirty_since_{};
+  bool notice_shown_ = false;
 };
 
 // ---- the screen ------------------------------------------------------------
@@ -245,6 +248,19 @@ void TerminalHost::present() {
     return;
   }
   write_to_terminal(kStdout, bytes);
+  show_notice();
+}
+
+// The run's notice (host_notice) as a status line on the terminal's last
+// row, in reverse video, once, over the first picture: the picture's later
+// changes may cover it, as they would any status line.
+void TerminalHost::show_notice() {
+  if (notice_shown_ || host_notice().empty()) return;
+  notice_shown_ = true;
+  const TerminalSize size = terminal_size();
+  std::string text = host_notice();
+  if (text.size() > static_cast<size_t>(size.cols - 1)) text.resize(static_cast<size_t>(std::max(0, size.cols - 1)));
+  write_to_terminal(kStdout, "\x1b[" + std::to_string(size.rows) + ";1H\x1b[7m" + text + "\x1b[0m");
 }
 
 void TerminalHost::fall_back() {
