@@ -1,8 +1,11 @@
 #include "sheet/job_aside.h"
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/run_notes.h"
 #include "base/records.h"
 #include "job/job_line_flags.h"
 #include "sheet/sheet_text.h"
@@ -16,6 +19,44 @@ const char* const kColumnMeanings[] = {
     "d: the diameter the pass leaves.",
     "doc: depth of cut, measured from the stock surface.",
 };
+
+// The run's notes in a frame: the lines of the job file that may not mean
+// what they seem, each named, and a job that makes no pass. Nothing when
+// there is none. Returns where the aside goes on below it.
+double draw_notes(cairo_t* cr, const SheetLayout& l, const SheetFonts& f, const Box& box, double top) {
+  const double s = l.scale;
+  std::vector<std::string> notes;
+  if (job_reading.flagged_lines > 0) {
+    notes.push_back(std::to_string(job_reading.flagged_lines) +
+                    (job_reading.flagged_lines == 1 ? " line of OGIVE.DAT may not mean what it seems:"
+                                                    : " lines of OGIVE.DAT may not mean what they seem:"));
+    for (const std::string& line : job_reading.flagged) notes.push_back(printable_text(line));
+    const int unnamed = job_reading.flagged_lines - static_cast<int>(job_reading.flagged.size());
+    if (unnamed > 0) notes.push_back("and " + std::to_string(unnamed) + " more.");
+    notes.emplace_back("Run ogive --check.");
+  }
+  const std::string no_pass = no_pass_note(job_params);
+  if (!no_pass.empty()) notes.push_back("The" + no_pass.substr(3) + ".");  // "the job makes ..."
+  if (notes.empty()) return top;
+  const double pad = 5 * s;
+  use_font(cr, f.bold, 9 * s);
+  std::vector<std::pair<bool, std::string>> lines{{true, "Note"}};
+  use_font(cr, f.sans, 8.5 * s);
+  for (const std::string& note : notes) {
+    for (const std::string& line : wrapped_lines(cr, note, box.width - 2 * pad)) lines.emplace_back(false, line);
+  }
+  const double height = pad * 2 + 10.5 * s * static_cast<double>(lines.size());
+  cairo_set_line_width(cr, 1.2 * s);
+  cairo_rectangle(cr, box.x + 0.6 * s, top, box.width - 1.2 * s, height);
+  cairo_stroke(cr);
+  double y = top + pad;
+  for (const auto& [bold, line] : lines) {
+    y += 10.5 * s;
+    use_font(cr, bold ? f.bold : f.sans, bold ? 9 * s : 8.5 * s);
+    show_fitted_text(cr, line, box.x + pad, y - 2 * s, box.width - 2 * pad, Cut::kAtEnd);
+  }
+  return top + height + 8 * s;
+}
 
 }  // namespace
 
@@ -32,29 +73,40 @@ void draw_job_aside(SheetPages& pages, int64_t passes) {
   cairo_clip(cr);
   set_grey(cr, 0);
 
-  double y = box.y + 14 * s;
+  // The notes first, where the eye falls beside the table.
+  double y = draw_notes(cr, l, f, box, box.y) + 14 * s;
   use_font(cr, f.bold, 10.5 * s);
   cairo_move_to(cr, box.x, y);
   cairo_show_text(cr, "Job");
   const bool flat = job.toolt != 0;
+  const SheetHeader& header = *pages.header;
+  const auto length = [&](float value) { return with_unit(header, job_value_text(value)); };
+  char caliber[32];
+  std::snprintf(caliber, sizeof caliber, "%.4g", static_cast<double>(job.ogive_caliber));
+  // The values in words, each with the key that set it.
   const std::vector<std::string> values = {
-      "ds = " + job_value_text(job.ds),
-      "toolt = " + std::to_string(job.toolt) + (flat ? " (flat tool)" : " (round nose)"),
-      "wt = " + job_value_text(job.wt) + (flat ? " (its width)" : " (its diameter)"),
-      "dxd = " + job_value_text(job.dxd),
-      "ogdiam = " + job_value_text(job.ogdiam),
-      "oglength = " + job_value_text(job.oglength),
-      "caliber = " + job_value_text(job.ogive_caliber),
-      "passes = " + std::to_string(passes),
+      "stock diameter (ds) " + length(job.ds),
+      (flat ? "flat tool (toolt " : "round-nosed tool (toolt ") + std::to_string(job.toolt) + "), " + length(job.wt) +
+          (flat ? " wide (wt)" : " across (wt)"),
+      "axial step (dxd) " + length(job.dxd),
+      "ogive diameter (ogdiam) " + length(job.ogdiam),
+      "ogive length (oglength) " + length(job.oglength),
+      std::string("caliber ") + caliber,
+      "passes " + std::to_string(passes),
   };
-  use_font(cr, f.sans, 10 * s);
-  for (const std::string& line : values) {
-    y += 13 * s;
-    show_fitted_text(cr, line, box.x, y, box.width, Cut::kAtEnd);
+  use_font(cr, f.sans, 9.5 * s);
+  for (const std::string& value : values) {
+    for (const std::string& line : wrapped_lines(cr, value, box.width)) {
+      y += 12 * s;
+      show_fitted_text(cr, line, box.x, y, box.width, Cut::kAtEnd);
+    }
   }
   y += 12 * s;
   use_font(cr, f.sans, 8.5 * s);
-  for (const std::string& line : wrapped_lines(cr, "Lengths in the job's own unit.", box.width)) {
+  const std::string unit_line = header.unit.empty()   ? std::string("Lengths in the job's own unit.")
+                                : header.unit == "mm" ? std::string("Lengths in millimetres (mm).")
+                                                      : std::string("Lengths in inches (in).");
+  for (const std::string& line : wrapped_lines(cr, unit_line, box.width)) {
     y += 10.5 * s;
     show_fitted_text(cr, line, box.x, y, box.width, Cut::kAtEnd);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "machining/pass_schedule.h"
 #include "machining/schedule_report.h"
@@ -18,6 +19,10 @@ struct Table {
   double top = 0;            // of the page's first row
 };
 Table table;
+
+std::string with_unit_in_parentheses(const SheetHeader& header, const char* head) {
+  return header.unit.empty() ? std::string(head) : std::string(head) + " (" + header.unit + ")";
+}
 
 // The fields set into line, each right-aligned at its column's end; a field
 // too wide for its column pushes the ones after it to the right, as the
@@ -53,8 +58,11 @@ void draw_heads(double top) {
   const double s = l.scale;
   set_grey(cr, 0);
   use_font(cr, pages.fonts->mono_bold, l.row_size);
-  const char* const heads[kColumns] = {"pass", "c", "d", "doc"};
-  const size_t lengths[kColumns] = {4, 1, 1, 3};
+  // With the job's unit known, each length's head names it.
+  const std::string c = with_unit_in_parentheses(*pages.header, "c"), d = with_unit_in_parentheses(*pages.header, "d"),
+                    doc = with_unit_in_parentheses(*pages.header, "doc");
+  const char* const heads[kColumns] = {"pass", c.c_str(), d.c_str(), doc.c_str()};
+  const size_t lengths[kColumns] = {4, c.size(), d.size(), doc.size()};
   char line[kRowCharacters + 1];
   set_in_columns(heads, lengths, line);
   cairo_move_to(cr, l.table_left, top + 17 * s);

@@ -1,5 +1,6 @@
 #include "sheet/preview_sink.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -36,9 +37,26 @@ Canvas canvas;
 double page_x(double x) { return canvas.box.x + (x - view_frame.x_left) * canvas.scale_x; }
 double page_y(double y) { return canvas.box.y + (view_frame.y_top - y) * canvas.scale_y; }
 
+// The screen's colours for paper: the black background is the paper's
+// white, and a pale colour (the white lines, the yellow tools) is darkened
+// until it stands out on white, keeping its hue, so the tools are still
+// told apart from the outline and the stock. Greys go to black.
+constexpr double kDarkestPaperLuminance = 0.42;
+
 void set_colour(int16_t colour) {
+  if (colour == kBackgroundColour) {
+    cairo_set_source_rgb(canvas.cr, 1, 1, 1);
+    return;
+  }
   const uint32_t entry = standard_palette_entry(colour);
-  cairo_set_source_rgb(canvas.cr, (entry & 0x3F) / 63.0, ((entry >> 8) & 0x3F) / 63.0, ((entry >> 16) & 0x3F) / 63.0);
+  double r = (entry & 0x3F) / 63.0, g = ((entry >> 8) & 0x3F) / 63.0, b = ((entry >> 16) & 0x3F) / 63.0;
+  if (r == g && g == b) r = g = b = 0;
+  const double luminance = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  if (luminance > kDarkestPaperLuminance) {
+    const double darken = kDarkestPaperLuminance / luminance;
+    r *= darken, g *= darken, b *= darken;
+  }
+  cairo_set_source_rgb(canvas.cr, r, g, b);
 }
 
 // The 16-pixel line style as cairo's dashes: runs of set and clear bits
@@ -135,10 +153,15 @@ void paper_label(const char* text, double x, double y, int16_t colour, uint8_t c
   const ViewFrame& v = view_frame;
   if (centre != 0) x -= (static_cast<double>(n) - 1) * 4 * v.width / kScreenWidth;
   if (raise != 0) y += 7 * v.height / kScreenHeight;
-  const double left = page_x(x), top = page_y(y), p = canvas.pixel;
+  double left = page_x(x), top = page_y(y);
+  const double p = canvas.pixel;
   const double width = (n < 80 ? 8.0 * n + 1 : 640) * p, height = 17 * p;
   const Box& b = canvas.box;
   if (!(left < b.right() && left + width > b.x && top < b.bottom() && top + height > b.y)) return;
+  // On paper a label that runs past the picture's edge is moved inside it,
+  // whole, rather than cut ("x=0" at the end face).
+  left = std::max(b.x, std::min(left, b.right() - width));
+  top = std::max(b.y, std::min(top, b.bottom() - height));
   cairo_t* cr = canvas.cr;
   cairo_save(cr);
   cairo_rectangle(cr, left, top, width, height);

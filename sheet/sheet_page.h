@@ -15,7 +15,15 @@ struct SheetHeader {
   std::string title;   // the job's first line of free text, printable
   std::string folder;  // the job's folder, printable
   std::string date;    // as sheet_date gives it
+  std::string unit;    // "mm" or "in" when the job's unit is given (--unit), else empty
 };
+
+// A length as the sheet shows it: the text given, and the unit after it
+// when the job's unit is known ("40 mm", a no-break space between, so that
+// a wrapped line keeps the two together).
+inline std::string with_unit(const SheetHeader& header, const std::string& length) {
+  return header.unit.empty() ? length : length + "\u00a0" + header.unit;
+}
 
 struct SheetPages {
   cairo_t* cr = nullptr;

@@ -12,8 +12,8 @@
 #include "app/start_up_failure.h"
 #include "base/records.h"
 #include "machining/pass_steps.h"
-#include "platform/crt.h"
 #include "os/exit_guard.h"
+#include "platform/crt.h"
 #include "sheet/job_aside.h"
 #include "sheet/paper.h"
 #include "sheet/pass_table.h"
@@ -95,7 +95,7 @@ int write_shop_sheet(const std::string& unit) {
   SheetFonts fonts;
   if (!load_sheet_fonts(&fonts, &error)) return sheet_failure(error);
   const SheetHeader header{title.empty() ? std::string("(OGIVE.DAT has no title line)") : printable_text(title),
-                           printable_text(current_folder()), date.day};
+                           printable_text(current_folder()), date.day, unit};
 
   SheetFile file;
   if (!file.create(&error)) {
@@ -104,6 +104,7 @@ int write_shop_sheet(const std::string& unit) {
   }
   int64_t rows = 0;
   bool stopped = false;
+  int64_t page_count = 0;
   cairo_status_t status = CAIRO_STATUS_SUCCESS;
   {
     Surface pdf;
@@ -114,6 +115,7 @@ int write_shop_sheet(const std::string& unit) {
     pdf.cr = cairo_create(pdf.surface);
     SheetPages pages{pdf.cr, &layout, &fonts, &header};
     pages.page_count = table_page_count(layout, passes) + (unit.empty() ? 0 : plan.pages());
+    page_count = pages.page_count;
     begin_page(pages);
     if (!pages.stopped) {
       draw_preview(pdf.cr, layout.preview, fonts);
@@ -136,7 +138,8 @@ int write_shop_sheet(const std::string& unit) {
   // that made another number of rows would leave the pages misnumbered.
   if (rows != passes) return sheet_failure("the schedule made another number of rows than counted");
   if (!file.commit(kSheetFileName, &error)) return sheet_failure(error);
-  crt_printf("sheet written to: %s\n", kSheetFileName);
+  crt_printf("sheet written to: %s (%lld %s)\n", kSheetFileName, static_cast<long long>(page_count),
+             page_count == 1 ? "page" : "pages");
   crt_fcloseall();
   return 0;
 }

@@ -26,7 +26,9 @@
 
 namespace {
 
-const std::string kSheetWritten = "sheet written to: OGIVE.PDF\r\n";
+std::string sheet_written(int pages) {
+  return "sheet written to: OGIVE.PDF (" + std::to_string(pages) + (pages == 1 ? " page)\r\n" : " pages)\r\n");
+}
 const std::string kSheetFailed = "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n";
 const std::string kOlderSheet = "an older sheet\n";
 constexpr double kA4Width = 595.276, kA4Height = 841.89;
@@ -158,7 +160,7 @@ TEST_F(SheetTest, EveryRowOfTheReportInOrderWithTheHeaderOnEveryPage) {
     write_file("job/OGIVE.OUT", "an older report\r\n");
     const ProgramRun made = sheet("--sheet job");
     ASSERT_EQ(made.status, 0) << c.what << ": " << made.out << made.err;
-    EXPECT_EQ(made.out, kSheetWritten) << c.what;
+    EXPECT_EQ(made.out, sheet_written(c.pages)) << c.what;
     EXPECT_EQ(made.err,
               std::string(c.what) == "No passes" ? "ogive: note: the job makes no pass: oglength is -1\n" : "")
         << c.what;
@@ -279,10 +281,10 @@ TEST_F(SheetTest, TheTemplateAtTrueSize) {
     const std::string table_pages = tool_output("pdfinfo job/OGIVE.PDF");
     const ProgramRun made = sheet(std::string("--sheet ") + c.unit_option + " job/OGIVE.DAT");
     ASSERT_EQ(made.status, 0) << c.unit_option << ": " << made.out << made.err;
-    EXPECT_EQ(made.out, kSheetWritten);
     // One page more than without the template, and that page says so.
     const auto pages = [](const std::string& info) { return std::atoi(info.c_str() + info.find("Pages:") + 6); };
     const int count = pages(tool_output("pdfinfo job/OGIVE.PDF"));
+    EXPECT_EQ(made.out, sheet_written(count));
     EXPECT_EQ(count, pages(table_pages) + 1) << c.unit_option;
     const std::string last = std::to_string(count);
     EXPECT_NE(tool_output("pdftotext -f " + last + " -l " + last + " job/OGIVE.PDF -").find("tile A1"),
@@ -506,6 +508,91 @@ TEST_F(SheetTest, TheTitleIsTheFirstLineOfFreeText) {
     ASSERT_EQ(made.status, 0) << made.out << made.err;
     const std::string text = tool_output("pdftotext job/OGIVE.PDF -");
     EXPECT_EQ(text.rfind(c.title + "\n", 0), 0u) << text.substr(0, 80);
+  }
+}
+
+// Page 1's text with its white space (line ends, no-break spaces) as single
+// spaces.
+std::string first_page_words(const std::string& text) {
+  std::string page = text.substr(0, text.find('\f'));
+  for (size_t at; (at = page.find("\u00a0")) != std::string::npos;) page.replace(at, 2, " ");
+  std::string flat;
+  for (const std::string& word : words(page)) flat += (flat.empty() ? "" : " ") + word;
+  return flat;
+}
+
+// The values in words beside their keys, each length with the unit the
+// command line gives (the column heads too), and the caliber to 4 digits.
+TEST_F(SheetTest, TheJobInWordsWithItsUnit) {
+  write_file("job/OGIVE.DAT", "Words\n" + job_file("40", "1", "3", "0.5", "30", "100"));
+  const struct {
+    const char* option;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"",
+       {"stock diameter (ds) 40 ", "flat tool (toolt 1), 3 wide (wt)", "axial step (dxd) 0.5 ",
+        "ogive diameter (ogdiam) 30 ", "ogive length (oglength) 100 ", "caliber 3.333 ", "passes 201",
+        "Lengths in the job's own unit.", "pass c d doc"}},
+      {"--unit mm ",
+       {"stock diameter (ds) 40 mm", "flat tool (toolt 1), 3 mm wide (wt)", "axial step (dxd) 0.5 mm",
+        "ogive diameter (ogdiam) 30 mm", "ogive length (oglength) 100 mm", "caliber 3.333 ",
+        "Lengths in millimetres (mm).", "pass c (mm) d (mm) doc (mm)"}},
+      {"--unit in ",
+       {"stock diameter (ds) 40 in", "flat tool (toolt 1), 3 in wide (wt)", "axial step (dxd) 0.5 in",
+        "Lengths in inches (in).", "pass c (in) d (in) doc (in)"}},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun made = sheet(std::string("--sheet ") + c.option + "job");
+    ASSERT_EQ(made.status, 0) << c.option << made.out << made.err;
+    const std::string page = first_page_words(tool_output("pdftotext job/OGIVE.PDF -"));
+    for (const std::string& text : c.found)
+      EXPECT_NE(page.find(text), std::string::npos) << c.option << text << "\n" << page;
+    if (*c.option == '\0') {
+      EXPECT_EQ(page.find(" mm"), std::string::npos) << page;
+    }
+  }
+}
+
+// A job with lines that --check flags, or that makes no pass, says so on
+// page 1 in a framed note naming each line.
+TEST_F(SheetTest, TheFirstPageNamesTheFlaggedLines) {
+  write_file("job/OGIVE.DAT",
+             "STARTOFDATA\nwt = 0.1\ntoolt = 1 ; HSS blade, low speeds\ndxd = 0.1\n"
+             "ogdiam = 0.75\nDXD = 2\noglength = -1\n");
+  const ProgramRun made = sheet("--sheet job");
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  const std::string page = first_page_words(tool_output("pdftotext job/OGIVE.PDF -"));
+  EXPECT_NE(page.find("Note 2 lines of OGIVE.DAT may not mean what they seem: line 3 \"toolt = 1 ; HSS blade, low "
+                      "speeds\" sets ds line 6 \"DXD = 2\" is not read Run ogive --check. The job makes no pass: "
+                      "oglength is -1."),
+            std::string::npos)
+      << page;
+  write_file("job/OGIVE.DAT", kExampleJob);
+  ASSERT_EQ(sheet("--sheet job").status, 0);
+  EXPECT_EQ(first_page_words(tool_output("pdftotext job/OGIVE.PDF -")).find("Note"), std::string::npos);
+}
+
+// On paper the preview is dark lines on white: page 1 of a job of many
+// passes (the table full, the tools close together) takes little ink.
+TEST_F(SheetTest, TheFirstPageTakesLittleInk) {
+  for (const char* job : {kExampleJob,
+                          "Fine\nSTARTOFDATA\nds = 1\ntoolt = 0\nwt = 0.1\ndxd = 0.01\n"
+                          "ogdiam = 0.75\noglength = 1\n"}) {
+    write_file("job/OGIVE.DAT", job);
+    ASSERT_EQ(sheet("--sheet job").status, 0);
+    tool_output("pdftoppm -gray -r 50 -singlefile -f 1 -l 1 job/OGIVE.PDF grey");
+    const std::string pgm = read_file("grey.pgm");
+    // "P5\nW H\n255\n" and one byte a pixel, 0 black.
+    std::istringstream head(pgm);
+    std::string magic;
+    int width = 0, height = 0, top = 0;
+    head >> magic >> width >> height >> top;
+    ASSERT_EQ(magic, "P5");
+    const size_t start = static_cast<size_t>(head.tellg()) + 1;
+    ASSERT_EQ(pgm.size() - start, static_cast<size_t>(width) * height);
+    double ink = 0;
+    for (size_t k = start; k < pgm.size(); k++) ink += (255 - static_cast<unsigned char>(pgm[k])) / 255.0;
+    EXPECT_LE(ink / (static_cast<double>(width) * height), 0.15) << job;
   }
 }
 

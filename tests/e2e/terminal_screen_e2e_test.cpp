@@ -165,8 +165,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalScreenTest,
 // as a status line on the terminal's last row, from its first column.
 TEST(TerminalNotice, AFlaggedJobSaysSoOnTheLastRow) {
   ScratchDir dir;
-  write_file("OGIVE.DAT", "STARTOFDATA\nwt = 0.1\ntoolt = 1 ; HSS blade, low speeds\ndxd = 0.1\nogdiam = 0.75\n"
-                          "oglength = 1\n");
+  write_file("OGIVE.DAT",
+             "STARTOFDATA\nwt = 0.1\ntoolt = 1 ; HSS blade, low speeds\ndxd = 0.1\nogdiam = 0.75\n"
+             "oglength = 1\n");
   TerminalScreen t(dir.path(), 100, 40, {"TERM=xterm-256color", "COLORTERM=truecolor"});
   ASSERT_TRUE(t.settle());
   const std::string notice = "1 line of OGIVE.DAT may not mean what it seems: see ogive --check";
