@@ -13,10 +13,12 @@ namespace {
 // The table being drawn: the row sink takes no context.
 struct Table {
   SheetPages* pages = nullptr;
-  int64_t rows = 0;          // rows handed on so far
-  int64_t rows_on_page = 0;  // on the page being drawn
-  int64_t room = 0;          // rows the page holds
-  double top = 0;            // of the page's first row
+  int64_t rows = 0;                       // rows handed on so far
+  int64_t rows_on_page = 0;               // on the page being drawn
+  int64_t room = 0;                       // rows the page holds, in all its groups
+  const TableMetrics* metrics = nullptr;  // the page's
+  double heads_top = 0;                   // where the page's column heads start
+  double top = 0;                         // of the page's first row
 };
 Table table;
 
@@ -50,14 +52,16 @@ void split_fields(char* row, const char* (&fields)[kColumns], size_t (&lengths)[
   }
 }
 
-void draw_heads(double top) {
+// The column heads of the group whose left edge is at left.
+void draw_heads(double left) {
   SheetPages& pages = *table.pages;
   if (pages.stopped) return;
   cairo_t* cr = pages.cr;
-  const SheetLayout& l = *pages.layout;
-  const double s = l.scale;
+  const TableMetrics& m = *table.metrics;
+  const double s = m.row_size / 15;  // the type's scale
+  const double top = table.heads_top;
   set_grey(cr, 0);
-  use_font(cr, pages.fonts->mono_bold, l.row_size);
+  use_font(cr, pages.fonts->mono_bold, m.row_size);
   // With the job's unit known, each length's head names it.
   const std::string c = with_unit_in_parentheses(*pages.header, "c"), d = with_unit_in_parentheses(*pages.header, "d"),
                     doc = with_unit_in_parentheses(*pages.header, "doc");
@@ -65,23 +69,27 @@ void draw_heads(double top) {
   const size_t lengths[kColumns] = {4, c.size(), d.size(), doc.size()};
   char line[kRowCharacters + 1];
   set_in_columns(heads, lengths, line);
-  cairo_move_to(cr, l.table_left, top + 17 * s);
+  cairo_move_to(cr, left, top + 17 * s);
   cairo_show_text(cr, line);
   use_font(cr, pages.fonts->sans, 8 * s);
   const double done_width = text_width(cr, "done");
-  cairo_move_to(cr, l.tick_x + (l.tick_size - done_width) / 2, top + 17 * s);
+  cairo_move_to(cr, left + m.tick_offset + (m.tick_size - done_width) / 2, top + 17 * s);
   cairo_show_text(cr, "done");
   cairo_set_line_width(cr, 0.8 * s);
-  cairo_move_to(cr, l.table_left, top + l.heads_height - 4 * s);
-  cairo_line_to(cr, l.table_left + l.table_width, top + l.heads_height - 4 * s);
+  cairo_move_to(cr, left, top + m.heads_height - 4 * s);
+  cairo_line_to(cr, left + m.width, top + m.heads_height - 4 * s);
   cairo_stroke(cr);
-  use_font(cr, pages.fonts->mono, l.row_size);
+  use_font(cr, pages.fonts->mono, m.row_size);
 }
 
-void start_table_page(double top) {
+void start_table_page(double top, const TableMetrics& metrics) {
   table.rows_on_page = 0;
-  table.top = top + table.pages->layout->heads_height;
-  if (table.room > 0) draw_heads(top);
+  table.metrics = &metrics;
+  table.heads_top = top;
+  table.top = top + metrics.heads_height;
+  // The first group's heads at once (the note of a job without passes
+  // stands under them); the others' with their first row.
+  if (table.room > 0) draw_heads(metrics.left);
 }
 
 void next_table_page() {
@@ -89,25 +97,32 @@ void next_table_page() {
   end_page(pages);
   begin_page(pages);
   table.room = pages.layout->rows_next_pages;
-  start_table_page(pages.layout->next_table_top);
+  start_table_page(pages.layout->next_table_top, pages.layout->next_table);
 }
 
 void draw_row(int16_t i, double c, double d, double doc) {
   table.rows++;
   if (table.rows_on_page == table.room) next_table_page();
-  const int64_t k = table.rows_on_page++;
+  const int64_t on_page = table.rows_on_page++;
   SheetPages& pages = *table.pages;
   if (pages.stopped) return;
   cairo_t* cr = pages.cr;
-  const SheetLayout& l = *pages.layout;
-  const double s = l.scale;
-  const double top = table.top + static_cast<double>(k) * l.row_pitch;
+  const TableMetrics& m = *table.metrics;
+  const double s = m.row_size / 15;
+  // Down the first group, then down the next one.
+  const int64_t group = on_page / m.rows_per_group, k = on_page % m.rows_per_group;
+  const double left = m.left + static_cast<double>(group) * m.group_pitch;
+  if (k == 0 && group > 0) {
+    draw_heads(left);
+    use_font(cr, pages.fonts->mono, m.row_size);
+  }
+  const double top = table.top + static_cast<double>(k) * m.row_pitch;
   if (k % 2 == 1) {
     set_grey(cr, 0.91);
-    cairo_rectangle(cr, l.table_left - 3 * s, top, l.table_width + 3 * s, l.row_pitch);
+    cairo_rectangle(cr, left - 3 * s, top, m.width + 3 * s, m.row_pitch);
     cairo_fill(cr);
   }
-  cairo_rectangle(cr, l.tick_x, top + (l.row_pitch - l.tick_size) / 2, l.tick_size, l.tick_size);
+  cairo_rectangle(cr, left + m.tick_offset, top + (m.row_pitch - m.tick_size) / 2, m.tick_size, m.tick_size);
   set_grey(cr, 1);
   cairo_fill_preserve(cr);
   set_grey(cr, 0);
@@ -122,8 +137,8 @@ void draw_row(int16_t i, double c, double d, double doc) {
   split_fields(row, fields, lengths);
   char line[kReportRowRoom + kRowCharacters];
   const size_t length = set_in_columns(fields, lengths, line);
-  show_condensed_text(cr, line, l.table_left, top + l.row_baseline, static_cast<double>(length) * l.character_width,
-                      l.row_room);
+  show_condensed_text(cr, line, left, top + m.row_baseline, static_cast<double>(length) * m.character_width,
+                      m.row_room);
 }
 
 }  // namespace
@@ -132,11 +147,11 @@ int64_t draw_pass_table(SheetPages& pages) {
   table = Table{};
   table.pages = &pages;
   table.room = pages.layout->rows_first_page;
-  start_table_page(pages.layout->first_table_top);
+  start_table_page(pages.layout->first_table_top, pages.layout->first_table);
   run_pass_schedule([](const PassTool&) {}, draw_row);
   if (table.rows == 0 && !pages.stopped) {
     use_font(pages.cr, pages.fonts->sans, 11 * pages.layout->scale);
-    cairo_move_to(pages.cr, pages.layout->table_left, table.top + pages.layout->row_baseline);
+    cairo_move_to(pages.cr, pages.layout->first_table.left, table.top + pages.layout->first_table.row_baseline);
     cairo_show_text(pages.cr, "No passes: the ogive's length is not positive.");
   }
   end_page(pages);

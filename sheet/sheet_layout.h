@@ -7,7 +7,7 @@
 //                and the date, a rule
 //   page 1       the preview, scaled to the page's width; the pass table
 //                with the job's values and the columns' meaning beside it
-//   next pages   the pass table on
+//   next pages   the pass table on, in as many column groups as fit
 //   template     the full-size template tiles (sheet/template_pages.h)
 #pragma once
 
@@ -17,6 +17,20 @@ struct Box {
   double x = 0, y = 0, width = 0, height = 0;
   double right() const { return x + width; }
   double bottom() const { return y + height; }
+};
+
+// One page's table: where its rows stand and how large they are set.
+struct TableMetrics {
+  double left = 0;                                       // of the first group
+  double row_size = 0, row_pitch = 0, row_baseline = 0;  // baseline below the row's top
+  double character_width = 0;                            // of the row type
+  double row_room = 0;                                   // the width a row's text may take
+  double tick_offset = 0, tick_size = 0;                 // the tick box, from the group's left
+  double width = 0;                                      // of one group
+  double heads_height = 0;                               // the column heads and their rule
+  int groups = 1;                                        // column groups side by side
+  double group_pitch = 0;                                // from one group's left to the next one's
+  int64_t rows_per_group = 0;
 };
 
 struct SheetLayout {
@@ -40,19 +54,16 @@ struct SheetLayout {
   // The table. Rows hold the report's fields in a fixed-pitch type, each
   // right-aligned at its column's end (kColumnEnds); the tick box stands
   // right of room for kRowCharacters characters (a longer row is set
-  // narrower to fit).
-  double table_left = 0;
-  double row_size = 0, row_pitch = 0, row_baseline = 0;  // baseline below the row's top
-  double character_width = 0;                            // of the row type
-  double row_room = 0;                                   // the width a row's text may take
-  double tick_x = 0, tick_size = 0;
-  double table_width = 0;
-  double heads_height = 0;     // the column heads and their rule
+  // narrower to fit). Page 1 holds one column group beside the job's
+  // values; every later page as many groups side by side as its width
+  // holds, their type made smaller to let a second group in.
+  TableMetrics first_table;
+  TableMetrics next_table;
   double first_table_top = 0;  // page 1, where the column heads start
   double next_table_top = 0;   // every later page
   double table_bottom = 0;
   int64_t rows_first_page = 0;  // may be 0 on short paper
-  int64_t rows_next_pages = 0;  // at least 1 when the layout fits
+  int64_t rows_next_pages = 0;  // in all groups; at least 1 when the layout fits
   bool fits = false;            // false for paper too small for a row below the header
 };
 

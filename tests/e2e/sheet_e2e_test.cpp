@@ -52,18 +52,33 @@ bool is_figure(const std::string& word) {
          is_whole_number(word.substr(point + 1));
 }
 
-// The table's rows in pdftotext's text: the lines that begin with a pass
-// number and three figures, as those four words (the job's values may
-// stand beside them on page 1).
+// The table's rows in pdftotext's text, in reading order: on each page the
+// column groups side by side, each row a pass number and three figures
+// (the job's values may stand beside them on page 1), taken as those four
+// words; the first group's rows, then the second's.
 std::vector<std::string> sheet_rows(const std::string& text) {
   std::vector<std::string> rows;
   std::istringstream in(text);
+  std::vector<std::vector<std::string>> groups;
+  const auto end_page = [&] {
+    for (const auto& group : groups) rows.insert(rows.end(), group.begin(), group.end());
+    groups.clear();
+  };
   for (std::string line; std::getline(in, line);) {
+    if (line.find('\f') != std::string::npos) end_page();
     const std::vector<std::string> w = words(line);
-    if (w.size() >= 4 && is_whole_number(w[0]) && is_figure(w[1]) && is_figure(w[2]) && is_figure(w[3])) {
-      rows.push_back(w[0] + " " + w[1] + " " + w[2] + " " + w[3]);
+    size_t group = 0;
+    for (size_t k = 0; k + 3 < w.size();) {
+      if (is_whole_number(w[k]) && is_figure(w[k + 1]) && is_figure(w[k + 2]) && is_figure(w[k + 3])) {
+        if (groups.size() <= group) groups.resize(group + 1);
+        groups[group++].push_back(w[k] + " " + w[k + 1] + " " + w[k + 2] + " " + w[k + 3]);
+        k += 4;
+      } else {
+        k++;
+      }
     }
   }
+  end_page();
   return rows;
 }
 
@@ -147,8 +162,9 @@ TEST_F(SheetTest, EveryRowOfTheReportInOrderWithTheHeaderOnEveryPage) {
       // Negative depths and diameters of 10 and more widen their fields.
       {"An ogive wider than the stock", job_file("1.0", "1", "0.1", "0.1", "1.2", "1.0"), 1},
       {"A thick stock", job_file("24.0", "1", "0.5", "0.5", "20.0", "5.0"), 1},
-      // 100 passes: 14 rows on page 1 of A4, 34 on every other.
-      {"A fine step on several pages", job_file("1.0", "1", "0.1", "0.01", "0.75", "1.0"), 4},
+      // 100 passes: 14 rows on page 1 of A4, 100 in two groups on every other.
+      {"A fine step on several pages", job_file("1.0", "1", "0.1", "0.01", "0.75", "1.0"), 2},
+      {"A finer step on more pages", job_file("1.0", "1", "0.1", "0.004", "0.75", "1.0"), 4},
       {"No passes", job_file("1.0", "1", "0.1", "0.1", "0.75", "-1.0"), 1},
       // Figures far outside the preview's window, and rows of forty digits.
       {"An ogive a thousand times the stock", job_file("0.000001", "0", "-1", "0.1", "1000", "1"), 1},
@@ -570,6 +586,23 @@ TEST_F(SheetTest, TheFirstPageNamesTheFlaggedLines) {
   write_file("job/OGIVE.DAT", kExampleJob);
   ASSERT_EQ(sheet("--sheet job").status, 0);
   EXPECT_EQ(first_page_words(tool_output("pdftotext job/OGIVE.PDF -")).find("Note"), std::string::npos);
+}
+
+// A long job on A4: the later pages hold the table in column groups side
+// by side, every row with its tick box, so 12,000 passes take at most 200
+// pages (121: 14 rows on page 1, 100 on each next one).
+TEST_F(SheetTest, ALongJobInColumnGroups) {
+  write_file("job/OGIVE.DAT", "Long\n" + job_file("40", "1", "3", "0.01", "30", "120"));
+  const ProgramRun made = sheet("--sheet job");
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  const std::string info = tool_output("pdfinfo job/OGIVE.PDF");
+  const int pages = std::atoi(info.c_str() + info.find("Pages:") + 6);
+  EXPECT_LE(pages, 200);
+  EXPECT_EQ(pages, 121);
+  EXPECT_EQ(made.out, sheet_written(pages));
+  const std::string page_two = tool_output("pdftotext -layout -f 2 -l 2 job/OGIVE.PDF -");
+  EXPECT_EQ(sheet_rows(page_two).size(), 100u);
+  EXPECT_TRUE(has_line_starting(page_two, {"pass", "c", "d", "doc", "done", "pass", "c", "d", "doc", "done"}));
 }
 
 // On paper the preview is dark lines on white: page 1 of a job of many
