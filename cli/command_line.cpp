@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <langinfo.h>
+
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -18,11 +21,27 @@
 
 namespace {
 
+// The unit of lengths of the user's locale (LC_MEASUREMENT): inches where
+// it measures as the US do, else millimetres. Only that category is taken
+// from the environment, and only for the question: numbers are written as
+// before.
+std::string locale_length_unit() {
+  const char* const before = std::setlocale(LC_MEASUREMENT, nullptr);
+  const std::string kept = before != nullptr ? before : "C";
+  std::string unit = "mm";
+  if (std::setlocale(LC_MEASUREMENT, "") != nullptr) {
+    const char* const measurement = nl_langinfo(_NL_MEASUREMENT_MEASUREMENT);
+    if (measurement != nullptr && measurement[0] == 2) unit = "in";
+  }
+  std::setlocale(LC_MEASUREMENT, kept.c_str());
+  return unit;
+}
+
 // The synopsis alone follows a usage error; the help adds the rest.
 constexpr const char* kSynopsis =
     "usage: ogive [--message-box] [FOLDER | FOLDER/OGIVE.DAT]\n"
     "       ogive --check [FOLDER | FOLDER/OGIVE.DAT]\n"
-    "       ogive --sheet [--unit mm|in] [FOLDER | FOLDER/OGIVE.DAT]\n"
+    "       ogive --sheet [--unit mm|in|locale] [FOLDER | FOLDER/OGIVE.DAT]\n"
     "       ogive --help | --version\n";
 constexpr const char* kHelp =
     "\n"
@@ -34,8 +53,9 @@ constexpr const char* kHelp =
     "  --sheet        write the shop sheet OGIVE.PDF beside the job, to print:\n"
     "                 the values, the preview and the pass table; OGIVE.OUT is\n"
     "                 not touched and nothing is shown\n"
-    "  --unit mm|in   with --sheet: add the full-size template of the ogive,\n"
-    "                 the job's lengths taken as millimetres or inches\n"
+    "  --unit mm|in   with --sheet: the job's lengths are millimetres or inches:\n"
+    "                 every length says so, and the full-size template is added\n"
+    "  --unit locale  the same in the unit of LC_MEASUREMENT (US: in, else mm)\n"
     "  --message-box  also show a failure in a message box (for the desktop)\n"
     "  -h, --help     show this text\n"
     "  --version      show the name and the version\n";
@@ -105,11 +125,13 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       if (argument == "--unit" || argument.rfind("--unit=", 0) == 0) {
         // The shop sheet's unit, "--unit mm" or "--unit=mm".
         const bool joined = argument.size() > 6;
-        if (!joined && i + 1 == argc) return usage_error("--unit needs a unit: mm or in");
+        if (!joined && i + 1 == argc) return usage_error("--unit needs a unit: mm, in or locale");
         const std::string unit = joined ? argument.substr(7) : std::string(argv[++i]);
-        if (unit.empty()) return usage_error("--unit needs a unit: mm or in");
-        if (unit != "mm" && unit != "in") return usage_error("unknown unit: " + unit + " (mm or in)");
-        command.sheet_unit = unit;
+        if (unit.empty()) return usage_error("--unit needs a unit: mm, in or locale");
+        if (unit != "mm" && unit != "in" && unit != "locale") {
+          return usage_error("unknown unit: " + escape_controls(unit) + " (mm, in or locale)");
+        }
+        command.sheet_unit = unit == "locale" ? locale_length_unit() : unit;
         have_unit = true;
       } else if (argument == "--sheet") {
         if (command.action == CommandAction::kCheck) return usage_error("--check and --sheet go alone");

@@ -19,7 +19,7 @@ const std::string kOldReport = "an older report\r\n";
 const std::string kSynopsis =
     "usage: ogive [--message-box] [FOLDER | FOLDER/OGIVE.DAT]\n"
     "       ogive --check [FOLDER | FOLDER/OGIVE.DAT]\n"
-    "       ogive --sheet [--unit mm|in] [FOLDER | FOLDER/OGIVE.DAT]\n"
+    "       ogive --sheet [--unit mm|in|locale] [FOLDER | FOLDER/OGIVE.DAT]\n"
     "       ogive --help | --version\n";
 
 bool starts_with(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
@@ -80,7 +80,7 @@ TEST_F(CommandLineTest, OptionsThatRunNothing) {
       {"-odd", 2, "", "ogive: unknown option: -odd\n" + kSynopsis},  // a folder after "--"
       {"job empty", 2, "", "ogive: surplus argument: empty\n" + kSynopsis},
       {"--unit mm", 2, "", "ogive: --unit goes with --sheet\n" + kSynopsis},
-      {"--sheet --unit cm", 2, "", "ogive: unknown unit: cm (mm or in)\n" + kSynopsis},
+      {"--sheet --unit cm", 2, "", "ogive: unknown unit: cm (mm, in or locale)\n" + kSynopsis},
       {"--check job empty", 2, "", "ogive: surplus argument: empty\n" + kSynopsis},
       {"--check --no-such-option", 2, "", "ogive: unknown option: --no-such-option\n" + kSynopsis},
       {"--check --version", 2, "", "ogive: surplus argument: --check\n" + kSynopsis},

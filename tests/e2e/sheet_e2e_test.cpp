@@ -383,10 +383,10 @@ TEST_F(SheetTest, UsageErrorsWriteNoSheet) {
     const char* args;
     const char* error;
   } cases[] = {
-      {"--sheet --unit cm job", "unknown unit: cm (mm or in)"},
-      {"--sheet --unit=feet job", "unknown unit: feet (mm or in)"},
-      {"--sheet job --unit", "--unit needs a unit: mm or in"},
-      {"--sheet --unit= job", "--unit needs a unit: mm or in"},
+      {"--sheet --unit cm job", "unknown unit: cm (mm, in or locale)"},
+      {"--sheet --unit=feet job", "unknown unit: feet (mm, in or locale)"},
+      {"--sheet job --unit", "--unit needs a unit: mm, in or locale"},
+      {"--sheet --unit= job", "--unit needs a unit: mm, in or locale"},
       {"--unit mm job", "--unit goes with --sheet"},
       {"--check --unit in job", "--unit goes with --sheet"},
       {"--check --sheet job", "--check and --sheet go alone"},
@@ -567,6 +567,32 @@ TEST_F(SheetTest, TheJobInWordsWithItsUnit) {
       EXPECT_EQ(page.find(" mm"), std::string::npos) << page;
     }
   }
+}
+
+// --unit locale: the unit of LC_MEASUREMENT, inches for the US (a locale
+// built in the scratch folder (a path, not the system archive), as few
+// machines have it installed), millimetres elsewhere.
+TEST_F(SheetTest, TheLocalesUnit) {
+  write_file("job/OGIVE.DAT", "Words\n" + job_file("40", "1", "3", "0.5", "30", "100"));
+  const bool us_built = std::system("localedef -i en_US -f UTF-8 ./us.UTF-8 >/dev/null 2>&1") == 0;
+  const struct {
+    const char* environment;
+    const char* words;
+  } cases[] = {
+      {"unset LC_ALL LC_MEASUREMENT LANG; ", "Lengths in millimetres (mm)."},
+      {"unset LC_ALL; export LC_MEASUREMENT=C; ", "Lengths in millimetres (mm)."},
+      {"unset LC_ALL; export LOCPATH=$PWD LC_MEASUREMENT=us.UTF-8; ", "Lengths in inches (in)."},
+  };
+  for (const auto& c : cases) {
+    if (!us_built && std::string(c.words).find("inches") != std::string::npos) continue;
+    const ProgramRun made = sheet("--sheet --unit locale job", c.environment);
+    ASSERT_EQ(made.status, 0) << c.environment << made.out << made.err;
+    EXPECT_NE(first_page_words(tool_output("pdftotext job/OGIVE.PDF -")).find(c.words), std::string::npos)
+        << c.environment;
+  }
+  // Without the locale sources (Debian package: locales) only the metric
+  // cases ran.
+  if (!us_built) std::printf("note: en_US could not be built: the inch case was left out\n");
 }
 
 // A job with lines that --check flags, or that makes no pass, says so on

@@ -73,23 +73,32 @@ done
 # The desktop entry and the job file's type.
 desktop-file-validate "$prefix/share/applications/ogive.desktop" || fail "desktop entry"
 grep -qx 'Exec=ogive --message-box %f' "$prefix/share/applications/ogive.desktop" || fail "desktop entry's Exec"
-# Its action "Print shop sheet" as a launcher runs it (GLib's, through gio),
-# on a job whose folder's name needs every kind of quoting: the installed
-# program writes the sheet there and the viewer (a stand-in that notes what
-# it was given) is asked to open it.
-action_exec=$(sed -n '/^\[Desktop Action print-sheet\]/,/^\[/s/^Exec=//p' "$prefix/share/applications/ogive.desktop")
-[ -n "$action_exec" ] || fail "desktop entry: no action print-sheet"
-printf '[Desktop Entry]\nType=Application\nName=print-sheet\nExec=%s\n' "$action_exec" >"$work/print-sheet.desktop"
+# Its actions "Print shop sheet" and "... with full-size template" as a
+# launcher runs them (GLib's, through gio), on a job whose folder's name
+# needs every kind of quoting: the installed program writes the sheet there
+# and the viewer (a stand-in that notes what it was given) is asked to open
+# it; the template's action adds the template in the locale's unit (C: mm).
 mkdir -p "$work/stand-ins" "$work/a job's \$folder"
 cp "$source/examples/OGIVE.DAT" "$work/a job's \$folder/"
 # shellcheck disable=SC2016  # the stand-in's own $1, expanded when it runs
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >"%s/opened"\n' "$work" >"$work/stand-ins/xdg-open"
 chmod +x "$work/stand-ins/xdg-open"
-PATH="$work/stand-ins:$prefix/bin:$PATH" gio launch "$work/print-sheet.desktop" "$work/a job's \$folder/OGIVE.DAT" ||
-  fail "gio launch of the desktop action"
-for _ in $(seq 300); do [ -s "$work/opened" ] && break; sleep 0.1; done
-[ "$(cat "$work/opened" 2>/dev/null)" = "$work/a job's \$folder/OGIVE.PDF" ] ||
-  fail "the desktop action opened: $(cat "$work/opened" 2>/dev/null)"
-pdfinfo "$work/a job's \$folder/OGIVE.PDF" >/dev/null || fail "the desktop action wrote no sheet"
+for action in print-sheet print-template; do
+  action_exec=$(sed -n "/^\\[Desktop Action $action\\]/,/^\\[/s/^Exec=//p" "$prefix/share/applications/ogive.desktop")
+  [ -n "$action_exec" ] || fail "desktop entry: no action $action"
+  printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\n' "$action" "$action_exec" >"$work/$action.desktop"
+  rm -f "$work/opened" "$work/a job's \$folder/OGIVE.PDF"
+  LC_ALL=C PATH="$work/stand-ins:$prefix/bin:$PATH" gio launch "$work/$action.desktop" "$work/a job's \$folder/OGIVE.DAT" ||
+    fail "gio launch of the desktop action $action"
+  for _ in $(seq 300); do [ -s "$work/opened" ] && break; sleep 0.1; done
+  [ "$(cat "$work/opened" 2>/dev/null)" = "$work/a job's \$folder/OGIVE.PDF" ] ||
+    fail "the desktop action $action opened: $(cat "$work/opened" 2>/dev/null)"
+  text=$(pdftotext "$work/a job's \$folder/OGIVE.PDF" -) || fail "the desktop action $action wrote no sheet"
+  case $action in
+    print-sheet) [[ $text != *"tile A1"* ]] || fail "print-sheet: a template" ;;
+    print-template) [[ $text == *"tile A1"* && $text == *"Lengths in millimetres (mm)."* ]] ||
+      fail "print-template: no template in mm" ;;
+  esac
+done
 grep -q 'glob pattern="OGIVE.DAT"' "$prefix/share/mime/packages/ogive.xml" || fail "job file type"
 echo "installed and checked in $prefix"
