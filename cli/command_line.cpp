@@ -58,7 +58,15 @@ constexpr const char* kHelp =
     "  --unit locale  the same in the unit of LC_MEASUREMENT (US: in, else mm)\n"
     "  --message-box  also show a failure in a message box (for the desktop)\n"
     "  -h, --help     show this text\n"
-    "  --version      show the name and the version\n";
+    "  --version      show the name and the version\n"
+    "\n"
+    "Exit status: 0 a normal end (also a job that makes no pass); 1 the job\n"
+    "file missing or refused, or a file that cannot be written; 2 a usage\n"
+    "error; 128 + the signal when ended by Ctrl-C (130), SIGTERM (143), a\n"
+    "hang-up (129) or Ctrl-\\ (131).\n"
+    "Environment: DISPLAY, WAYLAND_DISPLAY, TERM, COLORTERM,\n"
+    "OGIVE_TERMINAL_PICTURE, PAPERSIZE, PAPERCONF, SOURCE_DATE_EPOCH and\n"
+    "LC_MEASUREMENT; see ogive(1).\n";
 
 constexpr const char* kScriptSynopsis =
     "usage: ogive-script SCRIPT [LOG]\n"

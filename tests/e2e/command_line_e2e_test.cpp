@@ -107,8 +107,13 @@ TEST_F(CommandLineTest, OptionsThatRunNothing) {
 TEST_F(CommandLineTest, HelpAndVersionSayWhatTheyShould) {
   const ProgramRun help = run_built_program(dir.path(), "ogive", "--help");
   EXPECT_TRUE(starts_with(help.out, kSynopsis)) << help.out;
-  for (const char* option : {"--message-box", "--check", "--sheet", "--unit mm|in"}) {
+  for (const char* option : {"--message-box", "--check", "--sheet", "--unit mm|in", "--unit locale"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  // Every exit status, and the environment the program reads.
+  for (const char* said : {"Exit status: 0 ", "; 1 ", "; 2 ", "128 + the signal", "Environment: DISPLAY",
+                           "LC_MEASUREMENT; see ogive(1)."}) {
+    EXPECT_NE(help.out.find(said), std::string::npos) << said;
   }
   const ProgramRun version = run_built_program(dir.path(), "ogive", "--version");
   EXPECT_EQ(version.out.find('\n'), version.out.size() - 1) << "one line: " << version.out;

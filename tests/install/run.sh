@@ -65,10 +65,14 @@ for page in ogive ogive-script; do
   [ -z "$warnings" ] || fail "man --warnings $page: $warnings"
   lexgrog "$found" | grep ": \"$page - " >/dev/null || fail "lexgrog $page: $(lexgrog "$found")"
 done
-for section in "THE JOB FILE" "THE REPORT" "THE SHOP SHEET" "CHECKING A JOB FILE"; do
-  MANWIDTH=80 man -l "$prefix/share/man/man1/ogive.1.gz" 2>/dev/null | grep "^$section" >/dev/null ||
-    fail "ogive(1) has no section $section"
-done
+# ogive(1)'s sections, in order, each once (one ENVIRONMENT, one EXIT
+# STATUS holding every status).
+sections=$(MANWIDTH=80 man -l "$prefix/share/man/man1/ogive.1.gz" 2>/dev/null | grep '^[A-Z]' | sed 1d | tr '\n' '|')
+[ "$sections" = "NAME|SYNOPSIS|DESCRIPTION|OPTIONS|THE JOB FILE|THE REPORT|THE SHOP SHEET|CHECKING A JOB FILE|TMUX AND GNU SCREEN|FILES|ENVIRONMENT|EXIT STATUS|SEE ALSO|" ] ||
+  fail "ogive(1)'s sections: $sections"
+statuses=$(MANWIDTH=80 man -l "$prefix/share/man/man1/ogive.1.gz" 2>/dev/null | sed -n '/^EXIT STATUS/,/^SEE ALSO/p' |
+  grep -E '^       [0-9]' | tr -s ' ' | tr '\n' '|')
+[ "$statuses" = " 0| 1| 2| 128 + signal|" ] || fail "ogive(1)'s exit statuses: $statuses"
 
 # The desktop entry and the job file's type.
 desktop-file-validate "$prefix/share/applications/ogive.desktop" || fail "desktop entry"
