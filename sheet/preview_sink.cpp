@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/colour_roles.h"
 #include "base/records.h"
@@ -31,8 +32,13 @@ struct Canvas {
   bool have_last = false;
   double last_tool[4] = {};
   bool last_flat = false;
+  std::vector<Box> labels;  // where the labels so far stand
 };
 Canvas canvas;
+
+bool overlap(const Box& a, const Box& b) {
+  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
 
 double page_x(double x) { return canvas.box.x + (x - view_frame.x_left) * canvas.scale_x; }
 double page_y(double y) { return canvas.box.y + (view_frame.y_top - y) * canvas.scale_y; }
@@ -162,6 +168,17 @@ void paper_label(const char* text, double x, double y, int16_t colour, uint8_t c
   // whole, rather than cut ("x=0" at the end face).
   left = std::max(b.x, std::min(left, b.right() - width));
   top = std::max(b.y, std::min(top, b.bottom() - height));
+  // Nor do labels cover each other, as the screen's do on a slender job,
+  // whose window is so wide that their rows are closer than a label is
+  // high: a label that would is set just below the one in its way.
+  for (size_t moved = 0; moved <= canvas.labels.size(); moved++) {
+    const Box here{left, top, width, height};
+    const auto in_way = std::find_if(canvas.labels.begin(), canvas.labels.end(),
+                                     [&](const Box& placed) { return overlap(here, placed); });
+    if (in_way == canvas.labels.end()) break;
+    top = in_way->bottom();
+  }
+  canvas.labels.push_back(Box{left, top, width, height});
   cairo_t* cr = canvas.cr;
   cairo_save(cr);
   cairo_rectangle(cr, left, top, width, height);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -629,6 +630,42 @@ TEST_F(SheetTest, ALongJobInColumnGroups) {
   const std::string page_two = tool_output("pdftotext -layout -f 2 -l 2 job/OGIVE.PDF -");
   EXPECT_EQ(sheet_rows(page_two).size(), 100u);
   EXPECT_TRUE(has_line_starting(page_two, {"pass", "c", "d", "doc", "done", "pass", "c", "d", "doc", "done"}));
+}
+
+// The labels on page 1's preview stand whole inside it and apart: on a
+// slender job the screen's label rows are closer than a label is high, and
+// "x=0" at the end face would run past the picture's right edge.
+TEST_F(SheetTest, ThePreviewsLabelsNeitherOverlapNorAreCut) {
+  write_file("job/OGIVE.DAT", "Slim\n" + job_file("1", "1", "0.1", "0.5", "0.75", "20"));
+  ASSERT_EQ(sheet("--sheet job").status, 0);
+  const std::string boxes = tool_output("pdftotext -bbox -f 1 -l 1 job/OGIVE.PDF -");
+  // The first word's box of each label, from pdftotext's word boxes.
+  struct WordBox {
+    double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+  };
+  const auto first_box = [&](const std::string& word) {
+    WordBox box;
+    const size_t at = boxes.find("\">" + word + "</word>");
+    if (at == std::string::npos) return box;
+    const size_t start = boxes.rfind("<word", at);
+    const auto value = [&](const char* name) {
+      const size_t v = boxes.find(std::string(name) + "=\"", start) + std::strlen(name) + 2;
+      return std::atof(boxes.c_str() + v);
+    };
+    return WordBox{value("xMin"), value("yMin"), value("xMax"), value("yMax")};
+  };
+  const WordBox labels[] = {first_box("stock"), first_box("tool"), first_box("axial")};
+  for (int k = 0; k < 3; k++) {
+    ASSERT_GT(labels[k].y_max, 0) << k;
+    if (k > 0) {
+      EXPECT_LE(labels[k - 1].y_max, labels[k].y_min + 0.5) << k;
+    }
+  }
+  const Box preview = sheet_layout(kA4Width, kA4Height).preview;
+  const WordBox end_face = first_box("x=0");
+  ASSERT_GT(end_face.x_max, 0);
+  EXPECT_LE(end_face.x_max, preview.right());
+  EXPECT_GE(end_face.x_min, preview.x);
 }
 
 // On paper the preview is dark lines on white: page 1 of a job of many
