@@ -21,7 +21,7 @@ constexpr int kToolsPerStroke = 256;  // tools are stroked in batches: one path 
 struct Canvas {
   cairo_t* cr = nullptr;
   const SheetFonts* fonts = nullptr;
-  Box box;
+  SheetBox box;
   double pixel = 1;  // one screen pixel on paper
   double scale_x = 1, scale_y = 1;
   uint16_t line_style = 0xFFFF;
@@ -137,7 +137,7 @@ void paper_label(const char* text, double x, double y, int16_t colour, uint8_t c
   if (raise != 0) y += 7 * v.height / kScreenHeight;
   const double left = page_x(x), top = page_y(y), p = canvas.pixel;
   const double width = (n < 80 ? 8.0 * n + 1 : 640) * p, height = 17 * p;
-  const Box& b = canvas.box;
+  const SheetBox& b = canvas.box;
   if (!(left < b.right() && left + width > b.x && top < b.bottom() && top + height > b.y)) return;
   cairo_t* cr = canvas.cr;
   cairo_save(cr);
@@ -201,7 +201,7 @@ void no_row(int16_t, double, double, double) {}
 
 }  // namespace
 
-void draw_preview(cairo_t* cr, const Box& box, const SheetFonts& fonts) {
+void draw_preview(cairo_t* cr, const SheetBox& box, const SheetFonts& fonts) {
   canvas = Canvas{};
   canvas.cr = cr;
   canvas.fonts = &fonts;

@@ -20,7 +20,7 @@
 #include "platform/host/terminal/terminal_query.h"
 #include "platform/host/terminal/terminal_screen.h"
 #include "platform/host/tty/raw_input.h"
-#include "platform/host/tty/terminal_input.h"
+#include "platform/host/tty/tty_input.h"
 #include "platform/pc.h"
 
 namespace {
@@ -91,7 +91,7 @@ class TerminalHost final : public Host {
   bool input_ended() const { return input_.ended() || exit_requested(); }
 
   TerminalInput input_;
-  PointerTracker pointer_;
+  PointerQueue pointer_;
   bool on_screen_ = false;
   bool asked_ = false;
   bool pixel_mouse_ = false;
