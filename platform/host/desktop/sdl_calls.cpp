@@ -3,8 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
-#include "platform/host/desktop/desktop_libraries.h"
 #include "os/lazy_library.h"
+#include "platform/host/desktop/desktop_libraries.h"
 
 namespace {
 

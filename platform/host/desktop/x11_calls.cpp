@@ -3,8 +3,8 @@
 // filled when an X display is found (see os/lazy_library.h).
 #include <X11/Xlib.h>
 
-#include "platform/host/desktop/desktop_libraries.h"
 #include "os/lazy_library.h"
+#include "platform/host/desktop/desktop_libraries.h"
 
 namespace {
 
