@@ -121,7 +121,7 @@ void redraw() {
   readout_cells = kReadoutMinimumBlank;
   draw_scene();
   write_report_header();
-  run_pass_schedule(draw_pass_tool);
+  run_pass_schedule(kScreenTools);
   show_menu();
 }
 

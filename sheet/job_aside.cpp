@@ -23,7 +23,7 @@ const char* const kColumnMeanings[] = {
 // The run's notes in a frame: the lines of the job file that may not mean
 // what they seem, each named, and a job that makes no pass. Nothing when
 // there is none. Returns where the aside goes on below it.
-double draw_notes(cairo_t* cr, const SheetLayout& l, const SheetFonts& f, const Box& box, double top) {
+double draw_notes(cairo_t* cr, const SheetLayout& l, const SheetFonts& f, const SheetBox& box, double top) {
   const double s = l.scale;
   std::vector<std::string> notes;
   if (job_reading.flagged_lines > 0) {
@@ -65,7 +65,7 @@ void draw_job_aside(SheetPages& pages, int64_t passes) {
   cairo_t* cr = pages.cr;
   const SheetLayout& l = *pages.layout;
   const SheetFonts& f = *pages.fonts;
-  const Box& box = l.aside;
+  const SheetBox& box = l.aside;
   const double s = l.scale;
   const JobParams& job = job_params;
   cairo_save(cr);

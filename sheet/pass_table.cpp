@@ -10,9 +10,12 @@
 
 namespace {
 
-// The table being drawn: the row sink takes no context.
+static_assert(kColumns == kReportFields, "the table has a column for each of the report's fields");
+
+// The table being drawn, the row sink's context.
 struct Table {
   SheetPages* pages = nullptr;
+  ReportColumns columns;                  // the rows' text, as the report's
   int64_t rows = 0;                       // rows handed on so far
   int64_t rows_on_page = 0;               // on the page being drawn
   int64_t room = 0;                       // rows the page holds, in all its groups
@@ -20,7 +23,6 @@ struct Table {
   double heads_top = 0;                   // where the page's column heads start
   double top = 0;                         // of the page's first row
 };
-Table table;
 
 std::string with_unit_in_parentheses(const SheetHeader& header, const char* head) {
   return header.unit.empty() ? std::string(head) : std::string(head) + " (" + header.unit + ")";
@@ -41,19 +43,8 @@ size_t set_in_columns(const char* const (&fields)[kColumns], const size_t (&leng
   return end;
 }
 
-// The row's own text split at its spaces: its four fields, which hold none.
-void split_fields(char* row, const char* (&fields)[kColumns], size_t (&lengths)[kColumns]) {
-  char* at = row;
-  for (int k = 0; k < kColumns; k++) {
-    while (*at == ' ') at++;
-    fields[k] = at;
-    while (*at != ' ' && *at != 0) at++;
-    lengths[k] = static_cast<size_t>(at - fields[k]);
-  }
-}
-
 // The column heads of the group whose left edge is at left.
-void draw_heads(double left) {
+void draw_heads(const Table& table, double left) {
   SheetPages& pages = *table.pages;
   if (pages.stopped) return;
   cairo_t* cr = pages.cr;
@@ -82,27 +73,28 @@ void draw_heads(double left) {
   use_font(cr, pages.fonts->mono, m.row_size);
 }
 
-void start_table_page(double top, const TableMetrics& metrics) {
+void start_table_page(Table& table, double top, const TableMetrics& metrics) {
   table.rows_on_page = 0;
   table.metrics = &metrics;
   table.heads_top = top;
   table.top = top + metrics.heads_height;
   // The first group's heads at once (the note of a job without passes
   // stands under them); the others' with their first row.
-  if (table.room > 0) draw_heads(metrics.left);
+  if (table.room > 0) draw_heads(table, metrics.left);
 }
 
-void next_table_page() {
+void next_table_page(Table& table) {
   SheetPages& pages = *table.pages;
   end_page(pages);
   begin_page(pages);
   table.room = pages.layout->rows_next_pages;
-  start_table_page(pages.layout->next_table_top, pages.layout->next_table);
+  start_table_page(table, pages.layout->next_table_top, pages.layout->next_table);
 }
 
-void draw_row(int16_t i, double c, double d, double doc) {
+void draw_row(void* context, const PassRow& row) {
+  Table& table = *static_cast<Table*>(context);
   table.rows++;
-  if (table.rows_on_page == table.room) next_table_page();
+  if (table.rows_on_page == table.room) next_table_page(table);
   const int64_t on_page = table.rows_on_page++;
   SheetPages& pages = *table.pages;
   if (pages.stopped) return;
@@ -113,7 +105,7 @@ void draw_row(int16_t i, double c, double d, double doc) {
   const int64_t group = on_page / m.rows_per_group, k = on_page % m.rows_per_group;
   const double left = m.left + static_cast<double>(group) * m.group_pitch;
   if (k == 0 && group > 0) {
-    draw_heads(left);
+    draw_heads(table, left);
     use_font(cr, pages.fonts->mono, m.row_size);
   }
   const double top = table.top + static_cast<double>(k) * m.row_pitch;
@@ -129,12 +121,14 @@ void draw_row(int16_t i, double c, double d, double doc) {
   cairo_set_line_width(cr, 0.8 * s);
   cairo_stroke(cr);
 
-  char row[kReportRowRoom];
-  const size_t n = format_report_row(row, i, c, d, doc);
-  row[n - 1] = 0;  // the line feed
+  ReportRowText text;
+  format_report_row(row, table.columns, text);
   const char* fields[kColumns];
   size_t lengths[kColumns];
-  split_fields(row, fields, lengths);
+  for (int f = 0; f < kColumns; f++) {
+    fields[f] = text.text + text.fields[f].start;
+    lengths[f] = text.fields[f].length;
+  }
   char line[kReportRowRoom + kRowCharacters];
   const size_t length = set_in_columns(fields, lengths, line);
   show_condensed_text(cr, line, left, top + m.row_baseline, static_cast<double>(length) * m.character_width,
@@ -144,11 +138,11 @@ void draw_row(int16_t i, double c, double d, double doc) {
 }  // namespace
 
 int64_t draw_pass_table(SheetPages& pages) {
-  table = Table{};
+  Table table;
   table.pages = &pages;
   table.room = pages.layout->rows_first_page;
-  start_table_page(pages.layout->first_table_top, pages.layout->first_table);
-  run_pass_schedule([](const PassTool&) {}, draw_row);
+  start_table_page(table, pages.layout->first_table_top, pages.layout->first_table);
+  run_pass_schedule(PassToolSink{}, PassRowSink{draw_row, &table});
   if (table.rows == 0 && !pages.stopped) {
     use_font(pages.cr, pages.fonts->sans, 11 * pages.layout->scale);
     cairo_move_to(pages.cr, pages.layout->first_table.left, table.top + pages.layout->first_table.row_baseline);
