@@ -7,6 +7,7 @@
 // the process starts (records.cpp defines and resets them side by side).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,7 +66,7 @@ struct JobReading {
   int flagged_lines = 0;
   std::vector<std::string> flagged;  // at most kNamedFlaggedLines
   bool block_opened = false;
-  std::string key_clue[6];
+  std::array<std::string, 6> key_clue;
 };
 //   written by job/job_reader.cpp (read_job_file, through note_job_line)
 //   read by    app/ (the refusal's reason, the note on flagged lines),
