@@ -123,6 +123,10 @@ TEST_F(CheckTest, EachLineAsTheReaderTakesIt) {
        "sets toolt to 0|flag: the value \"Round\" is not a number: stored as 0; "
        "for a round-nosed tool write toolt = 0"},
       {"toolt = sharp", "sets toolt to 0|flag: the value \"sharp\" is not a number: stored as 0"},
+      {"toolt = round-nosed",
+       "sets toolt to 0|flag: the value \"round-nosed\" is not a number: stored as 0; "
+       "for a round-nosed tool write toolt = 0"},
+      {"ds = flat", "sets ds to 0|flag: the value \"flat\" is not a number: stored as 0"},  // a tool only for toolt
       {"toolt = 1.5", "sets toolt to 1|flag: the number \"1.5\" is stored as 1" + kToolTypeKept},
       {"toolt = 0.5", "sets toolt to 0|flag: the number \"0.5\" is stored as 0" + kToolTypeKept},
       {"toolt = 1e3", "sets toolt to 1|flag: the number \"1e3\" is stored as 1" + kToolTypeKept},
@@ -135,10 +139,12 @@ TEST_F(CheckTest, EachLineAsTheReaderTakesIt) {
       {"stock ds = 2", "sets ds to 2|flag: \"ds\" is not at the start of the line"},
       {"stock\tds = 2", "sets ds to 0|flag: \"ds\" is not at the start of the line" + kTabBeforeEquals +
                             "|flag: the value \"ds = 2\" is not a number: stored as 0"},
-      {"stock ods = 2", "sets ds to 2|flag: \"ds\" is found inside the word \"ods\""},  // the word, not the rest
+      {"stock ods = 2", "sets ds to 2|flag: \"ds\" is found inside the word \"ods\""},       // the word, not the rest
+      {"ds ; a\tb = 2", "sets ds to 0|flag: the value \"a\" is not a number: stored as 0"},  // cut at ";" first
       {"ds 1.5", "skipped: no \"=\""},
       {"DS = 1.5", "skipped: no key|flag: \"DS\" is no key: the keys are written in lower case, as ds"},
       {"Ogdiam = 1.5", "skipped: no key|flag: \"Ogdiam\" is no key: the keys are written in lower case, as ogdiam"},
+      {"Max DS = 1.5", "skipped: no key|flag: \"Max DS\" is no key: the keys are written in lower case, as ds"},
       {"diameter = 1.5",
        "skipped: no key|flag: \"diameter\" is no key; the keys are ds, toolt, wt, dxd, ogdiam and oglength"},
       // Controls from the file, C0, DEL and C1 (raw and as UTF-8), are shown escaped; other UTF-8 as it is.
@@ -319,6 +325,22 @@ TEST_F(CheckTest, AReportThatCannotBeWrittenIsFlagged) {
     EXPECT_EQ(run_built_program(dir.path(), "ogive", "job").status, 1) << c.make;  // and the run fails
   }
   EXPECT_EQ(system("chmod -R u+w job"), 0);
+}
+
+// A job that is refused has no passes, whether or not its report could be
+// written: the verdict is the refusal, the obstacle flagged beside it.
+TEST_F(CheckTest, ARefusedJobCountsNoPassesEvenWhereItsReportCannotBeWritten) {
+  std::string job = kExampleJob;
+  job.replace(job.find("dxd = 0.1"), 9, "dxd = 0");
+  write_file("OGIVE.DAT", job);
+  ASSERT_EQ(mkdir("OGIVE.OUT", 0755), 0);
+  const ProgramRun r = run_built_program(dir.path(), "ogive", "--check");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(line_findings(r.out, false),
+            "ds = 1\ntoolt = 1: a flat tool\nwt = 0.1\ndxd = 0\nogdiam = 0.75\noglength = 1\nflag: dxd is 0\n"
+            "caliber = 1.3333334\npasses: none, the job is refused\n"
+            "flag: OGIVE.OUT is a folder: the report cannot be created\n"
+            "verdict: refused: dxd = 0 is not positive: the step must be greater than 0\n");
 }
 
 TEST_F(CheckTest, AFolderIsCheckedWhereItIsAndAnOlderReportStays) {
