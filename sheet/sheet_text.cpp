@@ -1,7 +1,8 @@
 #include "sheet/sheet_text.h"
 
 #include <algorithm>
-#include <cstdint>
+
+#include "os/utf8_sequence.h"
 
 namespace {
 
@@ -9,33 +10,6 @@ constexpr double kNarrowest = 0.6;
 const char* const kEllipsis = "\u2026";
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The length of the valid UTF-8 sequence at text[at], or 0: no overlong
-// forms, no surrogates, nothing beyond U+10FFFF.
-size_t sequence_length(const std::string& text, size_t at) {
-  const unsigned char lead = static_cast<unsigned char>(text[at]);
-  size_t length = 0;
-  uint32_t code = 0;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  for (size_t k = 1; k < length; k++) {
-    const unsigned char byte = static_cast<unsigned char>(text[at + k]);
-    if (!is_continuation(byte)) return 0;
-    code = (code << 6) | (byte & 0x3F);
-  }
-  const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return length;
-}
 
 // Where the characters of printable text start.
 std::vector<size_t> character_starts(const std::string& text) {
@@ -62,7 +36,7 @@ std::string printable_text(const std::string& bytes) {
   text.reserve(bytes.size());
   for (size_t at = 0; at < bytes.size();) {
     const unsigned char byte = static_cast<unsigned char>(bytes[at]);
-    const size_t length = sequence_length(bytes, at);
+    const size_t length = utf8_sequence_length(bytes, at);
     if (length == 0) {
       text += "\uFFFD";
       at++;

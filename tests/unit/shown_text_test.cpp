@@ -24,6 +24,12 @@ TEST(ShownText, EscapesEveryControlAndNothingElse) {
        "\xc2\xa0\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\xa9"},
       {"a cut sequence: its lead stays, a stray C1 byte is escaped", "\xe2\x82", "\xe2\\x82"},
       {"an overlong ESC is no sequence", "\xc0\x9b", "\xc0\\x9b"},
+      {"a lead byte does not hide the escape after it", "\xe2\x1b]0;T\x07", "\xe2\\x1b]0;T\\x07"},
+      {"a lead byte before ASCII",
+       "\xc3"
+       "A",
+       "\xc3"
+       "A"},
       {"high bytes that are no control", "\xa0\xff", "\xa0\xff"},
   };
   for (const auto& c : cases) {
