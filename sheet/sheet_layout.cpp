@@ -71,7 +71,8 @@ SheetLayout sheet_layout(double page_width, double page_height) {
   l.rows_first_page = l.first_table.rows_per_group;
 
   // Later pages: the most groups that fit with their type at no less than
-  // kSmallestGroupType of page 1's, none larger than page 1's.
+  // kSmallestGroupType of page 1's and no less than kSmallestReadableType,
+  // none larger than page 1's.
   const double gap = kGroupGap * s;
   const double full_width = l.first_table.width;
   int groups = 1;
@@ -79,6 +80,7 @@ SheetLayout sheet_layout(double page_width, double page_height) {
   for (int g = 2; full_width > 0; g++) {
     const double fits = (text_width - (g - 1) * gap) / (g * full_width);
     if (fits < kSmallestGroupType) break;
+    if (table_metrics(kMargin, s * std::min(1.0, fits)).row_size < kSmallestReadableType) break;
     groups = g;
     shrink = std::min(1.0, fits);
   }
@@ -88,7 +90,15 @@ SheetLayout sheet_layout(double page_width, double page_height) {
   l.next_table.rows_per_group = rows_between(l.next_table_top, l.next_table);
   l.rows_next_pages = l.next_table.rows_per_group * groups;
   l.fits = text_width > 0 && l.rows_next_pages >= 1 && l.aside.width > 0;
+  l.table_type = std::min(l.first_table.row_size, l.next_table.row_size);
+  l.readable = l.table_type >= kSmallestReadableType;
   return l;
+}
+
+// Paper narrower than A4's sets everything smaller in proportion, and then
+// holds one column group on every page: its type is page 1's.
+double narrowest_readable_page_width() {
+  return 2 * kMargin + kA4TextWidth * kSmallestReadableType / table_metrics(0, 1).row_size;
 }
 
 int64_t table_page_count(const SheetLayout& layout, int64_t passes) {

@@ -65,7 +65,16 @@ struct SheetLayout {
   int64_t rows_first_page = 0;  // may be 0 on short paper
   int64_t rows_next_pages = 0;  // in all groups; at least 1 when the layout fits
   bool fits = false;            // false for paper too small for a row below the header
+  // The size of the smallest type a row of the table is set in, on any
+  // page; below kSmallestReadableType nobody at the machine can read it.
+  double table_type = 0;
+  bool readable = false;
 };
+
+inline constexpr double kSmallestReadableType = 6;  // points
+
+// The narrowest paper on which the table's type is readable.
+double narrowest_readable_page_width();
 
 // Where the columns pass, c, d and doc end, in characters from the table's
 // left edge: room for a pass number of six characters and values of nine

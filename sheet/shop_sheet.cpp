@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -60,6 +61,28 @@ int sheet_failure(const std::string& reason) {
   return 1;
 }
 
+// Paper on which the sheet cannot be made, or made only in type nobody can
+// read: named with its size, and the width from which paper works.
+std::string paper_too_small(const Paper& paper, const SheetLayout& layout) {
+  char size[64];
+  std::snprintf(size, sizeof size, " (%.0f x %.0f pt)", paper.width, paper.height);
+  std::string reason = "the paper \"";
+  reason += paper.name;
+  reason += '"';
+  reason += size;
+  reason += " is too small for the sheet";
+  if (!layout.readable) {
+    const double width = std::ceil(narrowest_readable_page_width());
+    char why[160];
+    std::snprintf(why, sizeof why,
+                  ": its table would be set in %.3g pt type, below the %.0f pt that can be read; "
+                  "paper from %.0f pt (%.0f mm) wide works, A6 among them",
+                  layout.table_type, kSmallestReadableType, width, std::ceil(width * 25.4 / 72));
+    reason += why;
+  }
+  return reason;
+}
+
 struct Surface {
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
@@ -87,7 +110,7 @@ int write_shop_sheet(const std::string& unit) {
   Paper paper;
   if (!system_paper(&paper, &error)) return sheet_failure(error);
   const SheetLayout layout = sheet_layout(paper.width, paper.height);
-  if (!layout.fits) return sheet_failure("the paper \"" + paper.name + "\" is too small for the sheet");
+  if (!layout.fits || !layout.readable) return sheet_failure(paper_too_small(paper, layout));
   TemplatePlan plan;
   if (!unit.empty() && !plan_template(layout, unit, &plan, &error)) return sheet_failure(error);
   SheetDate date;

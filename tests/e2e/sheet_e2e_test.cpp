@@ -236,6 +236,41 @@ TEST_F(SheetTest, OnTheSystemsPaper) {
   EXPECT_EQ(unknown.err, "ogive: OGIVE.PDF: unknown paper size \"napkin\" (PAPERSIZE, PAPERCONF or /etc/papersize)\n");
 }
 
+// Paper so small that the table's type could not be read (below 6 pt) is
+// refused, named with its size and the width from which paper works; the
+// smallest paper that works still gives a sheet.
+TEST_F(SheetTest, PaperOnWhichTheTableCannotBeReadIsRefused) {
+  write_file("job/OGIVE.DAT", kExampleJob);
+  const std::string works = ", below the 6 pt that can be read; paper from 282 pt (100 mm) wide works, A6 among them\n";
+  const struct {
+    const char* paper;
+    std::string err;  // empty: the sheet is made
+  } cases[] = {
+      {"a10",
+       "ogive: OGIVE.PDF: the paper \"a10\" (74 x 105 pt) is too small for the sheet: its table would be set in "
+       "0.0488 pt type" +
+           works},
+      {"a7",
+       "ogive: OGIVE.PDF: the paper \"a7\" (210 x 298 pt) is too small for the sheet: its table would be set in 3.95 "
+       "pt type" +
+           works},
+      {"a6", ""},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove("job/OGIVE.PDF");
+    const ProgramRun made = sheet("--sheet job", std::string("export PAPERSIZE=") + c.paper + "; ");
+    if (c.err.empty()) {
+      EXPECT_EQ(made.status, 0) << c.paper << ": " << made.err;
+      EXPECT_TRUE(file_exists("job/OGIVE.PDF")) << c.paper;
+    } else {
+      EXPECT_EQ(made.status, 1) << c.paper;
+      EXPECT_EQ(made.out, kSheetFailed) << c.paper;
+      EXPECT_EQ(made.err, c.err) << c.paper;
+      EXPECT_FALSE(file_exists("job/OGIVE.PDF")) << c.paper;
+    }
+  }
+}
+
 bool is_black(uint32_t rgb) { return (rgb >> 16) < 64 && ((rgb >> 8) & 0xFF) < 64 && (rgb & 0xFF) < 64; }
 
 // The template's axis is drawn in a middle grey found nowhere else.
