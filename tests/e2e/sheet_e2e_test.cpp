@@ -166,6 +166,12 @@ TEST_F(SheetTest, EveryRowOfTheReportInOrderWithTheHeaderOnEveryPage) {
       // 100 passes: 14 rows on page 1 of A4, 100 in two groups on every other.
       {"A fine step on several pages", job_file("1.0", "1", "0.1", "0.01", "0.75", "1.0"), 2},
       {"A finer step on more pages", job_file("1.0", "1", "0.1", "0.004", "0.75", "1.0"), 4},
+      // Where the pages break: 14 rows fill page 1, 100 every later page.
+      {"One pass", job_file("1.0", "1", "0.1", "0.1", "0.75", "0.05"), 1},
+      {"Page 1 full", job_file("1.0", "1", "0.1", "0.1", "0.75", "1.4"), 1},
+      {"One row more than page 1 holds", job_file("1.0", "1", "0.1", "0.1", "0.75", "1.5"), 2},
+      {"Page 2 full", job_file("1.0", "1", "0.1", "0.1", "0.75", "11.4"), 2},
+      {"One row more than page 2 holds", job_file("1.0", "1", "0.1", "0.1", "0.75", "11.5"), 3},
       {"No passes", job_file("1.0", "1", "0.1", "0.1", "0.75", "-1.0"), 1},
       // Figures far outside the preview's window, and rows of forty digits.
       {"An ogive a thousand times the stock", job_file("0.000001", "0", "-1", "0.1", "1000", "1"), 1},
@@ -474,6 +480,56 @@ TEST_F(SheetTest, ASheetThatCannotBeWrittenLeavesTheOlderOne) {
       EXPECT_EQ(read_file("job/OGIVE.PDF"), kOlderSheet) << c.what;
     }
     EXPECT_EQ(files_in_job(), (std::vector<std::string>{"OGIVE.DAT", "OGIVE.PDF"})) << c.what;
+  }
+}
+
+// The sheet is a new file like any other: it takes the mode the umask
+// leaves of 0666, so that a shop's shared folder can read it.
+TEST_F(SheetTest, TheSheetTakesTheModeOfAnyNewFile) {
+  write_file("job/OGIVE.DAT", kExampleJob);
+  const struct {
+    const char* umask;
+    mode_t mode;
+  } cases[] = {{"022", 0644}, {"002", 0664}, {"077", 0600}};
+  for (const auto& c : cases) {
+    std::filesystem::remove("job/OGIVE.PDF");
+    const ProgramRun made = sheet("--sheet job", std::string("umask ") + c.umask + "; ");
+    ASSERT_EQ(made.status, 0) << c.umask << ": " << made.err;
+    struct stat st {};
+    ASSERT_EQ(stat("job/OGIVE.PDF", &st), 0) << c.umask;
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << c.umask;
+  }
+}
+
+// The date on every page: today's, or the one SOURCE_DATE_EPOCH gives for a
+// sheet made again the same, in UTC whatever the time zone; a value that is
+// not a whole number of seconds is refused rather than read in part.
+TEST_F(SheetTest, TheSheetsDateIsTheReproducibleOneInUtcAndABadOneIsRefused) {
+  write_file("job/OGIVE.DAT", kExampleJob);
+  const struct {
+    const char* environment;
+    const char* day;  // on the page; nullptr: refused
+  } cases[] = {
+      {"", "1970-01-02"},
+      {"export TZ=America/Los_Angeles; ", "1970-01-02"},
+      {"export TZ=Pacific/Kiritimati SOURCE_DATE_EPOCH=86399; ", "1970-01-01"},
+      {"export SOURCE_DATE_EPOCH=86400x; ", nullptr},
+      {"export SOURCE_DATE_EPOCH=; ", nullptr},
+      {"export SOURCE_DATE_EPOCH=-1; ", nullptr},
+      {"export SOURCE_DATE_EPOCH=' 86400'x; ", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove("job/OGIVE.PDF");
+    const ProgramRun made = sheet("--sheet job", c.environment);
+    if (c.day == nullptr) {
+      EXPECT_EQ(made.status, 1) << c.environment;
+      EXPECT_EQ(made.out, kSheetFailed) << c.environment;
+      EXPECT_NE(made.err.find("SOURCE_DATE_EPOCH"), std::string::npos) << c.environment << made.err;
+      EXPECT_FALSE(file_exists("job/OGIVE.PDF")) << c.environment;
+      continue;
+    }
+    ASSERT_EQ(made.status, 0) << c.environment << made.err;
+    EXPECT_NE(tool_output("pdftotext job/OGIVE.PDF -").find(c.day), std::string::npos) << c.environment;
   }
 }
 
