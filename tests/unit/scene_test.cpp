@@ -79,21 +79,33 @@ TEST(OgiveOutline, MatchesTheSegmentsDrawnOneByOne) {
       {"fine steps, a slender ogive", 1.0f, 1e-5f, 0.2f, 3.0f},
       {"fine steps, caliber 0.5", 1.0f, 1e-5f, 0.75f, 0.375f},
       {"an ogive far wider than the stock: the outline leaves the screen", 0.001f, 1e-5f, 0.75f, 0.05f},
+      // A pass exactly at the base belongs to the ogive, not to the stock.
+      {"steps that land on the base: quarters", 1.0f, 0.25f, 0.75f, 1.0f},
+      {"steps that land on the base: halves", 1.0f, 0.5f, 0.75f, 1.0f},
+      {"steps that land on the base: eighths", 1.0f, 0.125f, 0.75f, 1.0f},
+      {"two steps over the ogive", 1.0f, 0.5f, 0.75f, 1.2f},
+      {"one step over the ogive", 1.0f, 0.5f, 0.75f, 0.7f},
   };
-  for (const Outline& c : cases) {
-    set_job_params(c.ds, 1, 0.1f, c.dxd, c.ogdiam, c.oglength);
-    setup_screen();
-    gfx_clear_screen(0);
-    draw_ogive_outline();
-    const std::vector<uint8_t> drawn = screen();
-    // The rule without any shortcut of the graphics library either.
-    gfx_clear_screen(0);
-    vga_use_shortcuts(false);
-    model_outline();
-    vga_use_shortcuts(true);
-    EXPECT_TRUE(screen() == drawn) << c.what;
-    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 15) == 0, c.dxd > 10) << c.what;
+  // Every case with the outline's shortcut and without it (every step
+  // taken, as the shop sheet's outline is: drawn in chunks of points).
+  for (const bool shortcut : {true, false}) {
+    use_outline_shortcut(shortcut);
+    for (const Outline& c : cases) {
+      set_job_params(c.ds, 1, 0.1f, c.dxd, c.ogdiam, c.oglength);
+      setup_screen();
+      gfx_clear_screen(0);
+      draw_ogive_outline();
+      const std::vector<uint8_t> drawn = screen();
+      // The rule without any shortcut of the graphics library either.
+      gfx_clear_screen(0);
+      vga_use_shortcuts(false);
+      model_outline();
+      vga_use_shortcuts(true);
+      EXPECT_TRUE(screen() == drawn) << c.what << (shortcut ? "" : ", no shortcut");
+      EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 15) == 0, c.dxd > 10) << c.what;
+    }
   }
+  use_outline_shortcut(true);
 }
 
 }  // namespace
