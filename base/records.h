@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "base/nose_shape.h"
 #include "platform/pc.h"
 
 struct TextStream;
@@ -41,8 +43,10 @@ struct JobParams {
   float oglength = 0;       // ogive length, tip to base
   float ogive_caliber = 0;  // oglength / ogdiam (base/job_derived.h)
   float stock_radius = 0;   // ds * 0.5 (base/job_derived.h)
+  NoseShape shape = NoseShape::kTangent;  // the `shape` line's name (base/nose_shape.h)
+  float shape_value = 0;                  // and its value (vonkarman 0, lvhaack 1/3)
 };
-//   written by job/job_reader.cpp (the six job values), app/program.cpp
+//   written by job/job_reader.cpp (the six job values and the shape), app/program.cpp
 //              (ogive_caliber), view/view_setup.cpp (stock_radius)
 //   read by    machining/ (profile, schedule, report), view/ (set-up and
 //              scene), app/ (the refusal rules), cli/ (--check), sheet/ (the
@@ -52,10 +56,12 @@ extern JobParams job_params;
 // JobReading: what the reading of the job file found beside the values:
 // which keys a line set (in the order of kJobKeys, job/job_reader.h), so
 // that a refusal can tell a missing value from a bad one, and how many
-// lines `ogive --check` would flag, so that a run can point to it.
+// lines `ogive --check` would flag, so that a run can point to it; and
+// what was wrong with the last `shape` line, which refuses the job.
 struct JobReading {
-  bool key_set[6] = {};
+  bool key_set[7] = {};  // the six values, then the shape
   int flagged_lines = 0;
+  std::string shape_problem;  // "shape = ...: why", empty when no shape line was read or the last one reads
 };
 //   written by job/job_reader.cpp (read_job_file)
 //   read by    app/ (the refusal's reason, the note on flagged lines)

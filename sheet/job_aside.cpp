@@ -19,6 +19,13 @@ const char* const kColumnMeanings[] = {
 
 }  // namespace
 
+std::string shape_on_sheet(const JobParams& job) {
+  const NoseShapeInfo& info = nose_shape_info(job.shape);
+  std::string text = info.words;
+  if (info.value_sign != nullptr) text += std::string(", ") + info.value_sign + " = " + job_value_text(job.shape_value);
+  return text;
+}
+
 void draw_job_aside(SheetPages& pages, int64_t passes) {
   if (pages.stopped) return;
   cairo_t* cr = pages.cr;
@@ -37,7 +44,7 @@ void draw_job_aside(SheetPages& pages, int64_t passes) {
   cairo_move_to(cr, box.x, y);
   cairo_show_text(cr, "Job");
   const bool flat = job.toolt != 0;
-  const std::vector<std::string> values = {
+  std::vector<std::string> values = {
       "ds = " + job_value_text(job.ds),
       "toolt = " + std::to_string(job.toolt) + (flat ? " (flat tool)" : " (round nose)"),
       "wt = " + job_value_text(job.wt) + (flat ? " (its width)" : " (its diameter)"),
@@ -47,6 +54,9 @@ void draw_job_aside(SheetPages& pages, int64_t passes) {
       "caliber = " + job_value_text(job.ogive_caliber),
       "passes = " + std::to_string(passes),
   };
+  // A tangent ogive's sheet is as it always was; another shape is named
+  // after the ogive's length.
+  if (job.shape != NoseShape::kTangent) values.insert(values.begin() + 6, "shape: " + shape_on_sheet(job));
   use_font(cr, f.sans, 10 * s);
   for (const std::string& line : values) {
     y += 13 * s;

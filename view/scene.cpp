@@ -156,8 +156,11 @@ void add_every_step(const OgiveArc& arc, OutlineChunk& outline) {
 // The same picture from the steps where a pixel changes. The steps are the
 // pass positions (x from 0 down by dxd) as far as the window's left edge;
 // those beyond the ogive's length all stand at the stock radius, one level
-// line from the first to the last.
-void add_steps_that_show(const OgiveArc& arc, OutlineChunk& outline) {
+// line from the first to the last. Over the ogive the steps are halved
+// where the radius never falls; where it may (a shape that need not keep
+// the order of its inputs, a secant that bulges), every step there is
+// drawn, as the rule draws it.
+void add_steps_that_show(const OgiveArc& arc, OutlineChunk& outline, bool halving) {
   const double x_left = view_frame.x_left;
   if (!(x_left < 0)) return;  // no step reaches the window
   const PassPositions positions(job_params.dxd, largest_float_within(-x_left));
@@ -167,9 +170,18 @@ void add_steps_that_show(const OgiveArc& arc, OutlineChunk& outline) {
       std::max<int64_t>(positions.first_pass_where([&arc](float x) { return -x > arc.oglength; }), 1);
   const OutlineSteps steps{arc, positions};
   const int64_t over_ogive = std::min(beyond - 1, last);
-  if (over_ogive >= 1) {
+  if (over_ogive >= 1 && halving) {
     add_outline_point(outline, steps.x(1), steps.radius(1));
     if (over_ogive > 1) steps.add_steps_after(1, steps.pixels(1), over_ogive, steps.pixels(over_ogive), outline);
+  } else if (over_ogive >= 1) {
+    // The positions by the loop's own subtraction, which PassPositions
+    // holds without it.
+    const float dxd = job_params.dxd;
+    float x = -dxd;
+    for (int64_t step = 1; step <= over_ogive; ++step) {
+      add_outline_point(outline, x, arc_radius(arc, -x));
+      x = static_cast<float>(static_cast<long double>(x) - dxd);
+    }
   }
   if (beyond <= last) {
     add_outline_point(outline, steps.x(beyond), steps.radius(beyond));
@@ -182,7 +194,10 @@ void add_steps_that_show(const OgiveArc& arc, OutlineChunk& outline) {
 void use_outline_shortcut(bool on) { outline_shortcut = on; }
 
 // The shortcut needs the radius never to fall over the ogive; where it may
-// (a square root of a negative number gives 0 and reports it, once for every
+// and no square root can report a negative argument (the shapes other than
+// the tangent ogive), the steps over the ogive are all drawn and those
+// beyond it make one level line; where a root may report one (a tangent
+// ogive whose radius may fall: it gives 0 and reports it, once for every
 // step), the outline takes every step. It is the screen's alone: the steps
 // where a screen pixel changes say nothing of a finer drawing, so another
 // sink (the shop sheet's paper) is told every step.
@@ -190,8 +205,8 @@ void trace_ogive_outline(const SceneSink& sink) {
   const OgiveArc arc = ogive_arc();
   OutlineChunk outline(sink);
   add_outline_point(outline, 0, 0);
-  if (&sink == &kScreen && outline_shortcut && arc.never_falls) {
-    add_steps_that_show(arc, outline);
+  if (&sink == &kScreen && outline_shortcut && arc.roots_quiet) {
+    add_steps_that_show(arc, outline, arc.never_falls);
   } else {
     add_every_step(arc, outline);
   }
