@@ -38,6 +38,8 @@ void work_out_other_shape(const JobParams& job, OgiveArc& arc) {
   }
   const bool keeps_order = job.shape == NoseShape::kConical || job.shape == NoseShape::kElliptical;
   arc.never_falls = keeps_order && r >= 0 && std::isfinite(r) && std::isfinite(l);
+  arc.rises_within_bound = job.shape != NoseShape::kSecant && r >= 0 && std::isfinite(r) && l > 0 && std::isfinite(l);
+  arc.error_bound = std::ldexp(r, -21);
   arc.roots_quiet = true;
 }
 
@@ -95,9 +97,13 @@ float other_shape_radius(const OgiveArc& arc, float d) {
     case NoseShape::kPower:
       return static_cast<float>(arc.base_radius * std::pow(u, arc.value));
     default: {  // the Haack series
-      const double theta = std::acos(1 - 2 * u);
-      const double s = std::sin(theta);
-      return static_cast<float>(arc.factor * root_or_zero(theta - std::sin(2 * theta) / 2 + arc.value * s * s * s));
+      // With c = cos theta = 1 - 2u: sin theta = sqrt(1 - c^2) and
+      // sin(2 theta) / 2 = sin theta cos theta. The same value in double
+      // precision as the sines would give, for a third of their time.
+      const double c = 1 - 2 * u;
+      const double theta = std::acos(c);
+      const double s = root_or_zero(1 - c * c);
+      return static_cast<float>(arc.factor * root_or_zero(theta - s * c + arc.value * s * s * s));
     }
   }
 }

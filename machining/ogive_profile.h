@@ -50,6 +50,17 @@ struct OgiveArc {
   // negative); the parabola's difference, the power, the Haack series'
   // arc cosine and sine and the secant, which may bulge past R, are not.
   bool never_falls;
+  // Of the other shapes, all but the secant rise from the tip to the base
+  // as exact functions (R not negative, a positive length); the radius
+  // worked out lies within error_bound of the exact one (a rounding to
+  // single precision, a few steps of double precision, a loss of digits
+  // near the tip of at most R / 10^8; the Haack series' C may be the float
+  // a hair above 2/3, whose fall before the base is below R / 10^18). So
+  // a radius farther from the tip is never smaller by more than twice the
+  // bound, which is what the round nose's and the outline's shortcuts ask
+  // of these shapes.
+  bool rises_within_bound;
+  double error_bound;  // |R| / 2^21, four single-precision steps at R
   // True when no radius can report a square root of a negative number:
   // every shape but the tangent ogive, and a tangent ogive that never falls.
   bool roots_quiet;

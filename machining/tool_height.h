@@ -67,10 +67,44 @@ inline float nose_sample_x(float xm, const NoseSamples& samples, int n) {
 // The round nose, centre at xm: its centre must stand at least r + py from
 // the axis for every sample that lies py nearer the axis than the centre
 // over a finished radius r.
+//
+// A shape that rises only within its error bound (ogive_profile.h) lets a
+// sample before 90 degrees go by its mirror at 180 - theta, which lies no
+// nearer the tip: the earlier sample's radius is at most the mirror's and
+// twice the bound, so when that and the sample's own depth ask no more than
+// the height found from 90 degrees on, the sample cannot raise the nose.
+// Otherwise it is worked out.
+template <SquareRoot kRoot = crt_sqrt>
+inline float round_tool_height_within_bound(const OgiveArc& arc, float xm, const NoseSamples& samples) {
+  constexpr int kRightAngle = kNoseSamples / 2;
+  float radius[kNoseSamples];
+  float m = 0;
+  for (int n = kRightAngle; n < kNoseSamples; n++) {
+    radius[n] = finished_radius_at<kRoot>(arc, nose_sample_x(xm, samples, n));
+    const long double need = static_cast<long double>(radius[n]) + samples.below[n];
+    if (need > m) m = static_cast<float>(need);
+  }
+  for (int n = 0; n < kRightAngle; n++) {
+    const int mirror = kNoseSamples - 1 - n;
+    if (samples.along[mirror] <= samples.along[n]) {
+      const long double most = static_cast<long double>(radius[mirror]) + 2 * arc.error_bound + samples.below[n];
+      if (most <= m) continue;
+    }
+    const float r = finished_radius_at<kRoot>(arc, nose_sample_x(xm, samples, n));
+    const long double need = static_cast<long double>(r) + samples.below[n];
+    if (need > m) m = static_cast<float>(need);
+  }
+  return m;
+}
+
 template <SquareRoot kRoot = crt_sqrt>
 inline float round_tool_height(const OgiveArc& arc, float xm, const NoseSamples& samples) {
-  const bool over_ogive = arc.never_falls && static_cast<float>(xm + samples.nearest_tip) < 0 &&
-                          -static_cast<float>(xm + samples.farthest_from_tip) <= arc.oglength;
+  const bool whole_nose_over_ogive = static_cast<float>(xm + samples.nearest_tip) < 0 &&
+                                     -static_cast<float>(xm + samples.farthest_from_tip) <= arc.oglength;
+  if (!arc.never_falls && arc.rises_within_bound && whole_nose_over_ogive) {
+    return round_tool_height_within_bound<kRoot>(arc, xm, samples);
+  }
+  const bool over_ogive = arc.never_falls && whole_nose_over_ogive;
   static constexpr int kEverySample[kNoseSamples] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   const int* worked_out = over_ogive ? samples.uncovered : kEverySample;
   const int count = over_ogive ? samples.uncovered_count : kNoseSamples;

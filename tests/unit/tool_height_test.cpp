@@ -70,6 +70,9 @@ const Ogive kOgives[] = {
     {"a cone of negative diameter", 1.0f, 0.1f, -0.75f, 1.0f, NoseShape::kConical},
     {"a bulging secant", 1.0f, 0.1f, 0.75f, 1.0f, NoseShape::kSecant, 0.6f},
     {"von Karman", 1.0f, 0.1f, 0.75f, 1.0f, NoseShape::kVonKarman},
+    {"haack 2/3, a round nose wider than the nose is long", 1.0f, 1.7f, 0.75f, 1.0f, NoseShape::kHaack, 2.0f / 3},
+    {"power 0.5", 1.0f, 0.1f, 0.75f, 1.0f, NoseShape::kPower, 0.5f},
+    {"parabolic 1, fine", 1.0f, 0.01f, 0.75f, 1.0f, NoseShape::kParabolic, 1.0f},
 };
 
 // Left corners from beyond the end face to beyond the base, with the end
