@@ -1,5 +1,6 @@
 #include "machining/ogive_profile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/records.h"
@@ -38,8 +39,16 @@ void work_out_other_shape(const JobParams& job, OgiveArc& arc) {
   }
   const bool keeps_order = job.shape == NoseShape::kConical || job.shape == NoseShape::kElliptical;
   arc.never_falls = keeps_order && r >= 0 && std::isfinite(r) && std::isfinite(l);
-  arc.rises_within_bound = job.shape != NoseShape::kSecant && r >= 0 && std::isfinite(r) && l > 0 && std::isfinite(l);
+  const bool finite = std::isfinite(r) && std::isfinite(l) && std::isfinite(arc.centre_along);
+  arc.rises_within_bound = r >= 0 && l > 0 && finite;
+  arc.rises_up_to = l;
   arc.error_bound = std::ldexp(r, -21);
+  if (job.shape == NoseShape::kSecant) {
+    // The circle's top, rho above its centre; the root is at most rho.
+    arc.rises_up_to = std::min(l, arc.centre_along);
+    arc.error_bound = std::ldexp(std::max(r, arc.value + std::fabs(arc.centre_from_axis)), -21);
+    arc.rises_within_bound = arc.rises_within_bound && arc.centre_from_axis <= 0;
+  }
   arc.roots_quiet = true;
 }
 

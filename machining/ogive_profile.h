@@ -51,7 +51,8 @@ struct OgiveArc {
   // arc cosine and sine and the secant, which may bulge past R, are not.
   bool never_falls;
   // Of the other shapes, all but the secant rise from the tip to the base
-  // as exact functions (R not negative, a positive length); the radius
+  // as exact functions (R not negative, a positive length), the secant up
+  // to the top of its circle (rises_up_to, the distance from the tip); the radius
   // worked out lies within error_bound of the exact one (a rounding to
   // single precision, a few steps of double precision, a loss of digits
   // near the tip of at most R / 10^8; the Haack series' C may be the float
@@ -60,7 +61,8 @@ struct OgiveArc {
   // bound, which is what the round nose's and the outline's shortcuts ask
   // of these shapes.
   bool rises_within_bound;
-  double error_bound;  // |R| / 2^21, four single-precision steps at R
+  double rises_up_to;
+  double error_bound;  // the largest radius / 2^21, four single-precision steps there
   // True when no radius can report a square root of a negative number:
   // every shape but the tangent ogive, and a tangent ogive that never falls.
   bool roots_quiet;

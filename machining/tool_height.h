@@ -69,31 +69,35 @@ inline float nose_sample_x(float xm, const NoseSamples& samples, int n) {
 // over a finished radius r.
 //
 // A shape that rises only within its error bound (ogive_profile.h) lets a
-// sample before 90 degrees go by its mirror at 180 - theta, which lies no
-// nearer the tip: the earlier sample's radius is at most the mirror's and
-// twice the bound, so when that and the sample's own depth ask no more than
-// the height found from 90 degrees on, the sample cannot raise the nose.
-// Otherwise it is worked out.
+// sample go by one worked out farther from the tip: the sample's radius is
+// at most that one's and twice the bound, so when that and the sample's own
+// depth ask no more than the height found so far, the sample cannot raise
+// the nose, and is not worked out. The samples at 180 degrees (the
+// farthest) and from 90 to 120 (the deepest) are worked out first; 135 to
+// 165 go by the one at 180, those before 90 by their mirror at 180 - theta
+// where it was worked out, else by the one at 180.
 template <SquareRoot kRoot = crt_sqrt>
 inline float round_tool_height_within_bound(const OgiveArc& arc, float xm, const NoseSamples& samples) {
-  constexpr int kRightAngle = kNoseSamples / 2;
+  constexpr int kFarthest = kNoseSamples - 1;
   float radius[kNoseSamples];
+  bool worked_out[kNoseSamples] = {};
   float m = 0;
-  for (int n = kRightAngle; n < kNoseSamples; n++) {
+  const auto work_out = [&](int n) {
     radius[n] = finished_radius_at<kRoot>(arc, nose_sample_x(xm, samples, n));
+    worked_out[n] = true;
     const long double need = static_cast<long double>(radius[n]) + samples.below[n];
     if (need > m) m = static_cast<float>(need);
-  }
-  for (int n = 0; n < kRightAngle; n++) {
-    const int mirror = kNoseSamples - 1 - n;
-    if (samples.along[mirror] <= samples.along[n]) {
-      const long double most = static_cast<long double>(radius[mirror]) + 2 * arc.error_bound + samples.below[n];
-      if (most <= m) continue;
+  };
+  const auto work_out_unless_covered = [&](int n, int by) {
+    if (worked_out[by] && samples.along[by] <= samples.along[n]) {
+      const long double most = static_cast<long double>(radius[by]) + 2 * arc.error_bound + samples.below[n];
+      if (most <= m) return;
     }
-    const float r = finished_radius_at<kRoot>(arc, nose_sample_x(xm, samples, n));
-    const long double need = static_cast<long double>(r) + samples.below[n];
-    if (need > m) m = static_cast<float>(need);
-  }
+    work_out(n);
+  };
+  for (const int n : {kFarthest, 6, 7, 8}) work_out(n);
+  for (const int n : {9, 10, 11}) work_out_unless_covered(n, kFarthest);
+  for (int n = 0; n < 6; n++) work_out_unless_covered(n, worked_out[kFarthest - n] ? kFarthest - n : kFarthest);
   return m;
 }
 
@@ -101,7 +105,8 @@ template <SquareRoot kRoot = crt_sqrt>
 inline float round_tool_height(const OgiveArc& arc, float xm, const NoseSamples& samples) {
   const bool whole_nose_over_ogive = static_cast<float>(xm + samples.nearest_tip) < 0 &&
                                      -static_cast<float>(xm + samples.farthest_from_tip) <= arc.oglength;
-  if (!arc.never_falls && arc.rises_within_bound && whole_nose_over_ogive) {
+  if (!arc.never_falls && arc.rises_within_bound && whole_nose_over_ogive &&
+      -static_cast<float>(xm + samples.farthest_from_tip) <= arc.rises_up_to) {
     return round_tool_height_within_bound<kRoot>(arc, xm, samples);
   }
   const bool over_ogive = arc.never_falls && whole_nose_over_ogive;

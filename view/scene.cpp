@@ -220,7 +220,7 @@ void trace_ogive_outline(const SceneSink& sink) {
   OutlineChunk outline(sink);
   add_outline_point(outline, 0, 0);
   if (&sink == &kScreen && outline_shortcut && arc.roots_quiet) {
-    add_steps_that_show(arc, outline, arc.never_falls || arc.rises_within_bound);
+    add_steps_that_show(arc, outline, arc.never_falls || (arc.rises_within_bound && arc.rises_up_to >= arc.oglength));
   } else {
     add_every_step(arc, outline);
   }

@@ -69,6 +69,8 @@ const Ogive kOgives[] = {
     {"an ellipse, tool wider than it is long", 1.0f, 1.7f, 0.75f, 1.0f, NoseShape::kElliptical},
     {"a cone of negative diameter", 1.0f, 0.1f, -0.75f, 1.0f, NoseShape::kConical},
     {"a bulging secant", 1.0f, 0.1f, 0.75f, 1.0f, NoseShape::kSecant, 0.6f},
+    {"a bulging secant, a wide round nose", 1.0f, 0.4f, 0.75f, 1.0f, NoseShape::kSecant, 0.6f},
+    {"a secant meeting the body at an angle", 1.0f, 0.1f, 0.75f, 1.0f, NoseShape::kSecant, 3.0f},
     {"von Karman", 1.0f, 0.1f, 0.75f, 1.0f, NoseShape::kVonKarman},
     {"haack 2/3, a round nose wider than the nose is long", 1.0f, 1.7f, 0.75f, 1.0f, NoseShape::kHaack, 2.0f / 3},
     {"power 0.5", 1.0f, 0.1f, 0.75f, 1.0f, NoseShape::kPower, 0.5f},
