@@ -72,7 +72,9 @@ inline float nose_sample_x(float xm, const NoseSamples& samples, int n) {
 // sample go by one worked out farther from the tip: the sample's radius is
 // at most that one's and twice the bound, so when that and the sample's own
 // depth ask no more than the height found so far, the sample cannot raise
-// the nose, and is not worked out. The samples at 180 degrees (the
+// the nose, and is not worked out. The same holds across the end face and
+// the base where the radius there keeps rising (round_tool_height says
+// when). The samples at 180 degrees (the
 // farthest) and from 90 to 120 (the deepest) are worked out first; 135 to
 // 165 go by the one at 180, those before 90 by their mirror at 180 - theta
 // where it was worked out, else by the one at 180.
@@ -103,13 +105,16 @@ inline float round_tool_height_within_bound(const OgiveArc& arc, float xm, const
 
 template <SquareRoot kRoot = crt_sqrt>
 inline float round_tool_height(const OgiveArc& arc, float xm, const NoseSamples& samples) {
-  const bool whole_nose_over_ogive = static_cast<float>(xm + samples.nearest_tip) < 0 &&
-                                     -static_cast<float>(xm + samples.farthest_from_tip) <= arc.oglength;
-  if (!arc.never_falls && arc.rises_within_bound && whole_nose_over_ogive &&
-      -static_cast<float>(xm + samples.farthest_from_tip) <= arc.rises_up_to) {
+  const float farthest = -static_cast<float>(xm + samples.farthest_from_tip);
+  // Beyond the end face the radius counts 0, below every radius of these
+  // shapes (less their bound); beyond the base the stock's, above every
+  // one where it is not below R and the shape rises all the way.
+  const bool rises_under_nose =
+      farthest <= arc.rises_up_to || (arc.rises_up_to >= arc.oglength && arc.stock_radius >= arc.base_radius);
+  if (!arc.never_falls && arc.rises_within_bound && rises_under_nose) {
     return round_tool_height_within_bound<kRoot>(arc, xm, samples);
   }
-  const bool over_ogive = arc.never_falls && whole_nose_over_ogive;
+  const bool over_ogive = arc.never_falls && static_cast<float>(xm + samples.nearest_tip) < 0 && farthest <= arc.oglength;
   static constexpr int kEverySample[kNoseSamples] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   const int* worked_out = over_ogive ? samples.uncovered : kEverySample;
   const int count = over_ogive ? samples.uncovered_count : kNoseSamples;

@@ -72,6 +72,7 @@ const Ogive kOgives[] = {
     {"a bulging secant, a wide round nose", 1.0f, 0.4f, 0.75f, 1.0f, NoseShape::kSecant, 0.6f},
     {"a secant meeting the body at an angle", 1.0f, 0.1f, 0.75f, 1.0f, NoseShape::kSecant, 3.0f},
     {"von Karman", 1.0f, 0.1f, 0.75f, 1.0f, NoseShape::kVonKarman},
+    {"von Karman over a stock thinner than its base", 0.5f, 0.1f, 0.75f, 1.0f, NoseShape::kVonKarman},
     {"haack 2/3, a round nose wider than the nose is long", 1.0f, 1.7f, 0.75f, 1.0f, NoseShape::kHaack, 2.0f / 3},
     {"power 0.5", 1.0f, 0.1f, 0.75f, 1.0f, NoseShape::kPower, 0.5f},
     {"parabolic 1, fine", 1.0f, 0.01f, 0.75f, 1.0f, NoseShape::kParabolic, 1.0f},
