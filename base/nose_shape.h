@@ -11,14 +11,14 @@
 
 enum class NoseShape : uint8_t {
   kTangent,
-  kSecant,      // value: the ogive's radius rho
+  kSecant,  // value: the ogive's radius rho
   kConical,
   kElliptical,
-  kParabolic,   // value: K, 0 to 1
-  kPower,       // value: n, above 0, at most 1
-  kHaack,       // value: C, 0 to 2/3
-  kVonKarman,   // haack 0
-  kLvHaack,     // haack 1/3
+  kParabolic,  // value: K, 0 to 1
+  kPower,      // value: n, above 0, at most 1
+  kHaack,      // value: C, 0 to 2/3
+  kVonKarman,  // haack 0
+  kLvHaack,    // haack 1/3
 };
 
 struct NoseShapeInfo {

@@ -43,8 +43,10 @@ struct JobParams {
   float oglength = 0;       // ogive length, tip to base
   float ogive_caliber = 0;  // oglength / ogdiam (base/job_derived.h)
   float stock_radius = 0;   // ds * 0.5 (base/job_derived.h)
-  NoseShape shape = NoseShape::kTangent;  // the `shape` line's name (base/nose_shape.h)
-  float shape_value = 0;                  // and its value (vonkarman 0, lvhaack 1/3)
+  // The `shape` line's name (base/nose_shape.h) and value (vonkarman 0,
+  // lvhaack 1/3); a tangent ogive without the line.
+  NoseShape shape = NoseShape::kTangent;
+  float shape_value = 0;
 };
 //   written by job/job_reader.cpp (the six job values and the shape), app/program.cpp
 //              (ogive_caliber), view/view_setup.cpp (stock_radius)

@@ -19,8 +19,8 @@ namespace {
 
 // The shapes' lines, in the order of NoseShape after the tangent ogive; the
 // secant bulges past R (0.375) and makes the outline take every step.
-const char* const kShapeLines[] = {"secant 0.6", "conical", "elliptical", "parabolic 0.5",
-                                   "power 0.5",  "haack 0.3", "vonkarman", "lvhaack"};
+const char* const kShapeLines[] = {"secant 0.6", "conical",   "elliptical", "parabolic 0.5",
+                                   "power 0.5",  "haack 0.3", "vonkarman",  "lvhaack"};
 
 std::string million_pass_job(int toolt, const std::string& shape) {
   std::string job = job_file("1", std::to_string(toolt), "0.1", "1e-6", "0.75", "1");

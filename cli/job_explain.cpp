@@ -64,7 +64,8 @@ double secant_largest_radius(const JobParams& job) {
 struct Explainer {
   JobLineFlagger flagger;  // the flags, and where each line stands in the file
   std::string label;       // "line N" or "line N, from character C"
-  std::string shape_problem;  // the last shape line's, as a run's reading notes it
+  // Why the last shape line refuses the job, as a run's reading notes it.
+  std::string shape_problem;
 
   void finding(const std::string& text) const { std::printf("%s: %s\n", label.c_str(), text.c_str()); }
   void flag(const std::string& text) const { finding("flag: " + text); }

@@ -11,8 +11,8 @@
 #include "console/beep.h"
 #include "job/job_line_flags.h"
 #include "job/shape_line.h"
-#include "platform/crt.h"
 #include "os/exit_guard.h"
+#include "platform/crt.h"
 
 namespace {
 

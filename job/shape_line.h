@@ -12,9 +12,9 @@
 
 struct ShapeLine {
   NoseShape shape = NoseShape::kTangent;
-  float value = 0;       // as stored: single precision; vonkarman 0, lvhaack 1/3
-  std::string read;      // the text after "=", trimmed: what the messages name
-  std::string problem;   // why the line is refused, empty when it reads as a shape
+  float value = 0;      // as stored: single precision; vonkarman 0, lvhaack 1/3
+  std::string read;     // the text after "=", trimmed: what the messages name
+  std::string problem;  // why the line is refused, empty when it reads as a shape
 };
 
 ShapeLine read_shape_line(const char* value_text);

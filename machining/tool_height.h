@@ -114,7 +114,8 @@ inline float round_tool_height(const OgiveArc& arc, float xm, const NoseSamples&
   if (!arc.never_falls && arc.rises_within_bound && rises_under_nose) {
     return round_tool_height_within_bound<kRoot>(arc, xm, samples);
   }
-  const bool over_ogive = arc.never_falls && static_cast<float>(xm + samples.nearest_tip) < 0 && farthest <= arc.oglength;
+  const bool over_ogive =
+      arc.never_falls && static_cast<float>(xm + samples.nearest_tip) < 0 && farthest <= arc.oglength;
   static constexpr int kEverySample[kNoseSamples] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   const int* worked_out = over_ogive ? samples.uncovered : kEverySample;
   const int count = over_ogive ? samples.uncovered_count : kNoseSamples;

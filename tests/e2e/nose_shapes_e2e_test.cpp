@@ -85,7 +85,8 @@ TEST(NoseShapesRun, AnExplicitTangentOgiveIsTheJobWithoutAShapeLine) {
     EXPECT_TRUE(tangent.pixels == plain.pixels) << "toolt " << toolt;
     EXPECT_EQ(tangent.out, plain.out);
   }
-  write_file("OGIVE.DAT", std::string(kExampleJob).insert(std::string(kExampleJob).find("ENDOFDATA"), "shape = tangent\n"));
+  write_file("OGIVE.DAT",
+             std::string(kExampleJob).insert(std::string(kExampleJob).find("ENDOFDATA"), "shape = tangent\n"));
   EXPECT_EQ(run_in_process().report, dos_lines(kExampleReport));
 }
 
@@ -98,8 +99,9 @@ TEST(NoseShapesRun, ALineThatIsNoShapeIsRefusedAndNothingIsTouched) {
       {"shape = ogive",
        "shape = ogive: \"ogive\" is no shape; the shapes are tangent, secant rho, conical, elliptical, parabolic K, "
        "power n, haack C, vonkarman and lvhaack"},
-      {"shape =", "shape = : no shape is named; the shapes are tangent, secant rho, conical, elliptical, parabolic K, "
-                  "power n, haack C, vonkarman and lvhaack"},
+      {"shape =",
+       "shape = : no shape is named; the shapes are tangent, secant rho, conical, elliptical, parabolic K, "
+       "power n, haack C, vonkarman and lvhaack"},
       {"shape = secant ; 130",
        "shape = secant: no value: secant takes one value, rho, at least half the distance from the tip to the base"},
       {"shape = secant 0.5",

@@ -34,8 +34,8 @@ TEST(NoseShapes, RadiiAtTheTipAQuarterHalfWayAndTheBase) {
   ScratchDir dir;
   const ShapeRadii cases[] = {
       {"secant 1, bulging", NoseShape::kSecant, 1.0f, 0.0f, 0.233066306f, 0.35076645f, 0.375f},
-      {"secant 2, meeting the body at an angle", NoseShape::kSecant, 2.0f, 2.22044605e-16f, 0.155148789f,
-       0.264847368f, 0.375f},
+      {"secant 2, meeting the body at an angle", NoseShape::kSecant, 2.0f, 2.22044605e-16f, 0.155148789f, 0.264847368f,
+       0.375f},
       {"conical", NoseShape::kConical, 0, 0.0f, 0.09375f, 0.1875f, 0.375f},
       {"elliptical", NoseShape::kElliptical, 0, 0.0f, 0.248039186f, 0.324759513f, 0.375f},
       {"parabolic 0, the cone", NoseShape::kParabolic, 0.0f, 0.0f, 0.09375f, 0.1875f, 0.375f},
@@ -83,8 +83,8 @@ TEST(NoseShapes, OnlyShapesThatKeepTheOrderOfTheirStepsTakeTheShortcuts) {
     float value;
     bool never_falls;
   } cases[] = {
-      {NoseShape::kConical, 0, true},         {NoseShape::kElliptical, 0, true}, {NoseShape::kSecant, 1.0f, false},
-      {NoseShape::kParabolic, 0.5f, false},   {NoseShape::kPower, 0.5f, false},  {NoseShape::kHaack, 0.3f, false},
+      {NoseShape::kConical, 0, true},       {NoseShape::kElliptical, 0, true}, {NoseShape::kSecant, 1.0f, false},
+      {NoseShape::kParabolic, 0.5f, false}, {NoseShape::kPower, 0.5f, false},  {NoseShape::kHaack, 0.3f, false},
       {NoseShape::kVonKarman, 0.0f, false},
   };
   for (const auto& c : cases) {
@@ -135,7 +135,8 @@ TEST(ShapeLine, NamesValuesAndTheirLimits) {
       {" secant 130mm", NoseShape::kSecant, 0,
        "the value \"130mm\" is not a number: secant takes one value, rho, at least half the distance from the tip to "
        "the base"},
-      {" parabolic 0.5 0.5", NoseShape::kParabolic, 0, "more than one value: parabolic takes one value, K, from 0 to 1"},
+      {" parabolic 0.5 0.5", NoseShape::kParabolic, 0,
+       "more than one value: parabolic takes one value, K, from 0 to 1"},
       {" parabolic -0.001", NoseShape::kParabolic, -0.001f, "K = -0.001 is not from 0 to 1"},
       {" parabolic 1.001", NoseShape::kParabolic, 1.001f, "K = 1.001 is not from 0 to 1"},
       {" power 0", NoseShape::kPower, 0, "n = 0 is not above 0 and at most 1"},
