@@ -103,10 +103,11 @@ ShapeLine read_shape_line(const char* value_text) {
   }
   line.value = static_cast<float>(parse_job_real(value.c_str()));
   if (!within_limits(info->shape, line.value)) {
-    line.problem = std::string(info->value_name) + " = " + job_value_text(line.value) + " is not " + info->limits;
-    if (info->shape == NoseShape::kSecant)
-      line.problem =
-          std::string("rho = ") + job_value_text(line.value) + " is not a positive radius within single precision";
+    // The secant's own least radius needs the job's lengths (the refusal
+    // rules); here it is only told from no radius at all.
+    const std::string allowed =
+        info->shape == NoseShape::kSecant ? "a positive radius within single precision" : info->limits;
+    line.problem = std::string(info->value_name) + " = " + job_value_text(line.value) + " is not " + allowed;
   }
   return line;
 }
