@@ -4,6 +4,8 @@
 // runs markedly faster with the arithmetic in it.
 #pragma once
 
+#include <initializer_list>
+
 #include "machining/ogive_profile.h"
 
 constexpr int kNoseSamples = 13;  // 0, 15, ..., 180 degrees
