@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "job/job_line.h"
 #include "job/job_line_flags.h"
-#include "job/job_reader.h"
 #include "os/shown_text.h"
 
 namespace {
