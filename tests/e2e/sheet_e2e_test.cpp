@@ -690,6 +690,68 @@ TEST_F(SheetTest, TheFirstPageTakesLittleInk) {
     for (size_t k = start; k < pgm.size(); k++) ink += (255 - static_cast<unsigned char>(pgm[k])) / 255.0;
     EXPECT_LE(ink / (static_cast<double>(width) * height), 0.15) << job;
   }
+// A job of another nose shape names it beside the values, and its template
+// draws that shape: the profile's middle at six distances from the tip
+// against the radius worked apart (the formula in double precision by a
+// separate script), at 10 pixels a millimetre. A tangent ogive's sheet
+// names no shape.
+TEST_F(SheetTest, TheShapeIsNamedAndItsTemplateDrawsIt) {
+  const struct {
+    const char* line;
+    const char* named;  // as pdftotext gives it
+    double radii[6];    // at 2, 5, 25, 50, 75 and 95 mm from the tip
+  } cases[] = {
+      {"secant 60", "shape: secant ogive, ρ = 60", {4.7240, 10.2704, 30.2402, 38.6699, 35.9705, 24.7592}},
+      {"elliptical", "shape: ellipse", {3.9799, 6.2450, 13.2288, 17.3205, 19.3649, 19.9750}},
+      {"power 0.5", "shape: power series, n = 0.5", {2.8284, 4.4721, 10.0000, 14.1421, 17.3205, 19.4936}},
+      {"vonkarman", "shape: von Kármán", {1.3817, 2.7344, 8.8431, 14.1421, 17.9388, 19.8122}},
+  };
+  constexpr double kPerMm = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string job = job_file("100", "1", "3", "1", "40", "100");
+    job.insert(job.find("ENDOFDATA"), std::string("shape = ") + c.line + "\n");
+    write_file("job/OGIVE.DAT", "Shaped\n" + job);
+    const ProgramRun made = sheet("--sheet --unit mm job");
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    EXPECT_NE(tool_output("pdftotext -f 1 -l 1 job/OGIVE.PDF -").find(std::string(c.named) + "\n"), std::string::npos);
+    const std::string info = tool_output("pdfinfo job/OGIVE.PDF");
+    const std::string last = std::to_string(std::atoi(info.c_str() + info.find("Pages:") + 6));
+    tool_output("pdftoppm -png -r 254 -aa no -aaVector no -singlefile -f " + last + " -l " + last +
+                " job/OGIVE.PDF template");
+    const RgbImage page = load_snapshot("template.png");
+    ASSERT_GT(page.width, 0);
+    int axis_row = -1, axis_pixels = 0;
+    for (int y = 0; y < page.height; y++) {
+      int grey = 0;
+      for (int x = 0; x < page.width; x++) grey += is_axis_grey(page.at(x, y));
+      if (grey > axis_pixels) axis_pixels = grey, axis_row = y;
+    }
+    ASSERT_GT(axis_row, 0);
+    // The base's line, 100 mm from the tip, is the profile's leftmost black.
+    const int top = std::max(0, axis_row - static_cast<int>(45 * kPerMm));
+    int base_x = page.width;
+    for (int y = top; y < axis_row - 3; y++) {
+      for (int x = 0; x < page.width; x++) {
+        if (is_black(page.at(x, y))) base_x = std::min(base_x, x);
+      }
+    }
+    const double tip_x = base_x + 0.5 + 100 * kPerMm;
+    const double at[6] = {2, 5, 25, 50, 75, 95};
+    for (int k = 0; k < 6; k++) {
+      const int x = static_cast<int>(std::lround(tip_x - at[k] * kPerMm));
+      double sum = 0;
+      int count = 0;
+      for (int y = top; y < axis_row - 3; y++) {
+        if (is_black(page.at(x, y))) sum += y, count++;
+      }
+      ASSERT_GT(count, 0) << at[k] << " mm from the tip";
+      EXPECT_NEAR((axis_row - sum / count) / kPerMm, c.radii[k], 0.15) << at[k] << " mm from the tip";
+    }
+  }
+  write_file("job/OGIVE.DAT", kExampleJob);
+  ASSERT_EQ(sheet("--sheet job").status, 0);
+  EXPECT_EQ(tool_output("pdftotext -f 1 -l 1 job/OGIVE.PDF -").find("shape"), std::string::npos);
 }
 
 // Page 1 at a low resolution against tests/reference/sheet_first_page.png;
