@@ -690,6 +690,8 @@ TEST_F(SheetTest, TheFirstPageTakesLittleInk) {
     for (size_t k = start; k < pgm.size(); k++) ink += (255 - static_cast<unsigned char>(pgm[k])) / 255.0;
     EXPECT_LE(ink / (static_cast<double>(width) * height), 0.15) << job;
   }
+}
+
 // A job of another nose shape names it beside the values, and its template
 // draws that shape: the profile's middle at six distances from the tip
 // against the radius worked apart (the formula in double precision by a
