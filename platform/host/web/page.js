@@ -3,7 +3,9 @@
 // module's own folder, a run is web_run (web_main.cpp); the canvas gets the
 // frames and hands on the mouse and keys, the speaker plays through Web
 // Audio, OGIVE.OUT comes back as bytes for the report and the save link.
-// Nothing is sent anywhere.
+// Nothing is sent anywhere. Its names stay inside one function: ogive.js
+// has global names of its own (run among them); only Module is shared.
+(() => {
 "use strict";
 
 const kWidth = 640, kHeight = 480;
@@ -88,7 +90,7 @@ function fitScreen() {
 window.addEventListener("resize", fitScreen);
 fitScreen();
 
-var Module = {
+const Module = {
   print: takeLine,
   printErr: takeLine,
   webPresent(pointer) {
@@ -102,11 +104,13 @@ var Module = {
     if (toneHz > 0) playTone(toneHz, performance.now() - toneStart);
     toneHz = 0;
   },
-  onRuntimeInitialized() {
-    for (const button of [page.run, page.check, page.sheet]) button.disabled = false;
-    setStatus(["Ready: Run computes the job, the preview takes the mouse and keys (Esc ends)."]);
+  // Once main has made the job's folder, the bundled example runs at once,
+  // so the page opens on its picture.
+  postRun: [() => {
+    page.run.disabled = false;
     document.body.dataset.ready = "1";
-  },
+    run().catch(failed);
+  }],
 };
 
 function writeJob() {
@@ -135,13 +139,19 @@ function showReport(bytes) {
 }
 function busy(on) {
   running = on;
-  for (const button of [page.run, page.check, page.sheet]) button.disabled = on;
+  for (const button of [page.check, page.sheet]) button.disabled = on;
   document.body.dataset.running = on ? "1" : "0";
 }
 
+// Run during a run ends it as Esc does, then starts the new one.
+let runAgain = false;
 async function run() {
-  if (running) return;
   wakeAudio();
+  if (running) {
+    runAgain = true;
+    Module._web_key(27);
+    return;
+  }
   busy(true);
   writeJob();
   removeReport();
@@ -160,6 +170,10 @@ async function run() {
   setStatus(lines);
   busy(false);
   document.body.dataset.runs = String(Number(document.body.dataset.runs || 0) + 1);
+  if (runAgain) {
+    runAgain = false;
+    run().catch(failed);
+  }
 }
 
 function explain() {
@@ -238,7 +252,14 @@ page.screen.addEventListener("keydown", (event) => {
   Module._web_key(code);
 });
 
-page.run.addEventListener("click", run);
+// What should never happen, said where the user looks.
+function failed(error) {
+  busy(false);
+  setStatus(["The page failed: " + error]);
+  throw error;
+}
+
+page.run.addEventListener("click", () => run().catch(failed));
 page.check.addEventListener("click", explain);
 page.sheet.addEventListener("click", printSheet);
 page.open.addEventListener("change", () => openFile(page.open.files[0]));
@@ -248,3 +269,6 @@ document.addEventListener("drop", (event) => {
   event.preventDefault();
   if (event.dataTransfer && event.dataTransfer.files.length) openFile(event.dataTransfer.files[0]);
 });
+
+window.Module = Module;
+})();

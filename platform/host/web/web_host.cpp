@@ -60,11 +60,14 @@ void WebHost::start_run() {
   pointer_ = PointerTracker{};
   keys_.clear();
   dirty_ = false;
+  waiting_ = false;
 }
 
 void WebHost::wait_for_input() {
   present();
+  waiting_ = true;
   while (!pointer_.changed() && keys_.empty()) emscripten_sleep(kWaitStepMs);
+  waiting_ = false;
 }
 
 PointerState WebHost::poll_pointer(bool waiting) {
@@ -81,10 +84,10 @@ void WebHost::warp_pointer(int x, int y) { pointer_.warped(x, y); }
 bool WebHost::key_waiting() { return !keys_.empty(); }
 
 int WebHost::read_key() {
-  while (keys_.empty()) {
-    present();
-    emscripten_sleep(kWaitStepMs);
-  }
+  present();
+  waiting_ = true;
+  while (keys_.empty()) emscripten_sleep(kWaitStepMs);
+  waiting_ = false;
   const int code = keys_.front();
   keys_.pop_front();
   return code;

@@ -34,6 +34,9 @@ class WebHost : public Host {
   void present();
   // A new run: no input left over from the last one.
   void start_run();
+  // True while the program waits for input and none is left to take: all
+  // the page handed on has been acted on and shown.
+  bool idle() const { return waiting_ && !pointer_.changed() && keys_.empty(); }
 
  private:
   void wait_for_input();
@@ -43,6 +46,7 @@ class WebHost : public Host {
   const uint8_t* pixels_ = nullptr;
   const uint32_t* palette_ = nullptr;
   bool dirty_ = false;
+  bool waiting_ = false;
 };
 
 // The host of the page, alive as long as the page.

@@ -7,6 +7,7 @@
 //   web_sheet(unit)      the shop sheet's print view (web_sheet.h), "" when refused
 //   web_pointer_moved(x, y), web_button(x, y, mask, down), web_key(code)
 //                        the canvas' mouse and keys, in screen pixels
+//   web_idle()           1 while the run waits with nothing left to take
 #include <emscripten.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +56,8 @@ EMSCRIPTEN_KEEPALIVE void web_button(int x, int y, int mask, int down) {
 }
 
 EMSCRIPTEN_KEEPALIVE void web_key(int code) { web_host().key(code); }
+
+EMSCRIPTEN_KEEPALIVE int web_idle() { return web_host().idle() ? 1 : 0; }
 
 }  // extern "C"
 
