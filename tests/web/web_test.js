@@ -204,9 +204,9 @@ const reportJobs = [
   ["a long job (2,000 passes)", job(["ds = 2.0", "toolt = 1", "wt = 0.05", "dxd = 0.001", "ogdiam = 1.5", "oglength = 2.0"])],
   ["a CR LF job file", corpus("crlf.dat")],
   ["a job wider than the stock", corpus("ogive_wider_than_stock.dat")],
-  ["a refused job (no length)", corpus("no_length.dat")],
+  ["a job of no length (no passes)", corpus("no_length.dat")],
   ["a flagged job (ds = 1,5)", job(["ds = 1,5", "toolt = 1", "wt = 0.1", "dxd = 0.1", "ogdiam = 0.75", "oglength = 1.0"])],
-  ["extreme values", corpus("huge_exponents.dat")],
+  ["a refused job (a value beyond single precision)", corpus("huge_exponents.dat")],
   ["near a hemisphere", corpus("near_hemisphere.dat")],
   ["high bytes in the title", corpus("high_bytes.dat")],
 ];
@@ -225,6 +225,10 @@ async function reports(page) {
     const missing = [...lines(native.stdout), ...lines(native.stderr)].filter((line) => !status.includes(line));
     check(missing.length === 0, `${name}: the status shows what the program printed` +
       (missing.length ? `; missing: ${JSON.stringify(missing)}` : ""));
+    if (native.status !== 0) {
+      check(status.includes("INVALID JOB IN DATA FILE: ") && web.bytes === null,
+        `${name}: the refusal in the status line, nothing to save`);
+    }
     check(web.lastRun.status === native.status, `${name}: the run's status ${web.lastRun.status} is the native ${native.status}`);
   }
 }
@@ -281,13 +285,12 @@ async function measureFigures(browser) {
   await openJob(page, bytes);
   const web = [];
   for (let k = 0; k < 3; k++) {
-    const started = await page.evaluate(() => performance.now());
     await page.click("#run");
     await waitIdle(page);
-    web.push((await page.evaluate(() => performance.now())) - started);
+    web.push(await page.evaluate(() => window.ogiveFirstWaitMs));
     await endRun(page);
   }
-  console.log(`100,000 passes to the waiting preview: page ${web.map((ms) => ms.toFixed(0)).join(", ")} ms; ` +
+  console.log(`100,000 passes, from Run to the preview waiting for a click: page ${web.map((ms) => ms.toFixed(0)).join(", ")} ms; ` +
     `native (whole headless run) ${native.map((ms) => ms.toFixed(0)).join(", ")} ms`);
 }
 

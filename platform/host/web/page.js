@@ -29,6 +29,7 @@ let running = false;
 let openedBytes = null;  // the job file as opened, byte for byte, until the text is edited
 let printed = null;      // where the program's lines go: an array while a call runs
 let saveUrl = null;
+let runStarted = null;   // while a run has not yet waited for a click
 
 // Bytes as text one character a byte (the job file's own bytes survive the
 // text area unchanged), and back; a character beyond a byte as UTF-8.
@@ -98,6 +99,11 @@ const Module = {
     context2d.putImageData(frame, 0, 0);
   },
   webSetMode() {},
+  // The run waits for a click: how long it took to get there is the job's time.
+  webWaiting() {
+    if (runStarted !== null) window.ogiveFirstWaitMs = performance.now() - runStarted;
+    runStarted = null;
+  },
   webShowPointer(visible) { page.screen.style.cursor = visible ? "default" : "none"; },
   webSpeakerOn(hz) { toneHz = hz; toneStart = performance.now(); },
   webSpeakerOff() {
@@ -160,6 +166,8 @@ async function run() {
   setStatus(["Running: click the preview, right-click for the menu, Esc ends."]);
   page.screen.focus();
   const started = performance.now();
+  runStarted = started;
+  window.ogiveFirstWaitMs = null;
   const status = await Module.ccall("web_run", "number", [], [], { async: true });
   const lines = printed;
   printed = null;

@@ -65,6 +65,7 @@ void WebHost::start_run() {
 
 void WebHost::wait_for_input() {
   present();
+  EM_ASM({ Module.webWaiting(); });
   waiting_ = true;
   while (!pointer_.changed() && keys_.empty()) emscripten_sleep(kWaitStepMs);
   waiting_ = false;

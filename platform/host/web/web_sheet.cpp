@@ -328,7 +328,8 @@ constexpr double kTileWidthMm = 170, kTileHeightMm = 225, kOverlapMm = 5;
 
 std::string column_letters(int64_t column) {
   std::string letters;
-  for (int64_t n = column + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+  for (int64_t n = column + 1; n > 0; n = (n - 1) / 26)
+    letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
   return letters;
 }
 
@@ -383,20 +384,25 @@ bool template_pages(const std::string& unit, std::string* out, int64_t* pages) {
           *out += "<circle cx=\"" + number(cx) + "\" cy=\"" + number(cy) + "\" r=\"1.5\" stroke-width=\"0.2\"/>\n";
         }
       }
-      *out += "<path d=\"M" + number(-length * unit_mm - 10) + " 0H10\" stroke-width=\"0.25\" stroke-dasharray=\"7 2 1.5 2\"/>\n";
-      *out += "<path d=\"M" + number(-length * unit_mm - 10) + " " + number(-job.stock_radius * unit_mm) + "H10\" stroke-width=\"0.25\" stroke=\"#777\"/>\n";
+      *out += "<path d=\"M" + number(-length * unit_mm - 10) +
+              " 0H10\" stroke-width=\"0.25\" stroke-dasharray=\"7 2 1.5 2\"/>\n";
+      *out += "<path d=\"M" + number(-length * unit_mm - 10) + " " + number(-job.stock_radius * unit_mm) +
+              "H10\" stroke-width=\"0.25\" stroke=\"#777\"/>\n";
       if (!profile.empty()) {
         *out += "<path d=\"" + profile + "\" stroke-width=\"0.35\" stroke-linejoin=\"round\"/>\n";
-        *out += "<path d=\"M" + number(-length * unit_mm) + " 0V" + number(-base_r * unit_mm) + "\" stroke-width=\"0.2\"/>\n";
+        *out += "<path d=\"M" + number(-length * unit_mm) + " 0V" + number(-base_r * unit_mm) +
+                "\" stroke-width=\"0.2\"/>\n";
       }
       // The scale bar near the tile's bottom left corner.
       const double bx = l + 5, by = b - 8;
-      *out += "<path d=\"M" + number(bx) + " " + number(by) + "h" + number(bar * unit_mm) + "\" stroke-width=\"0.3\"/>\n";
+      *out +=
+          "<path d=\"M" + number(bx) + " " + number(by) + "h" + number(bar * unit_mm) + "\" stroke-width=\"0.3\"/>\n";
       for (double k = 0; k <= bar / tick + 0.5; k++) {
         *out += "<path d=\"M" + number(bx + k * tick * unit_mm) + " " + number(by) + "v-2\" stroke-width=\"0.2\"/>\n";
       }
       *out += "<text x=\"" + number(bx) + "\" y=\"" + number(by + 4) +
-              "\" font-size=\"3\" fill=\"black\" stroke=\"none\">scale bar " + (unit == "in" ? std::string("4 in") : std::string("100 mm")) +
+              "\" font-size=\"3\" fill=\"black\" stroke=\"none\">scale bar " +
+              (unit == "in" ? std::string("4 in") : std::string("100 mm")) +
               ": measure it to check the print</text>\n</svg></section>\n";
     }
   }
@@ -426,8 +432,10 @@ std::string shop_sheet_page(const std::string& unit) {
   table_row_count = 0;
   run_pass_schedule([](const PassTool&) {}, table_row);
   table_rows = nullptr;
-  page += "<table class=\"passes\"><thead><tr><th>pass</th><th>c</th><th>d</th><th>doc</th><th>done</th></tr></thead>"
-          "<tbody>\n" + rows + "</tbody></table>\n";
+  page +=
+      "<table class=\"passes\"><thead><tr><th>pass</th><th>c</th><th>d</th><th>doc</th><th>done</th></tr></thead>"
+      "<tbody>\n" +
+      rows + "</tbody></table>\n";
   page += tiles;
   crt_fcloseall();
   return page;
