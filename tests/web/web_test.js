@@ -189,6 +189,18 @@ async function pictures(page) {
     const different = differentPixels(native.rgb, await canvasRgb(page));
     check(different === 0, `the screen ${name}: equal to the scripted host's snapshot (${different} pixels differ)`);
   }
+  // The middle button beeps as the program's speaker does: the timer's
+  // count for 440 Hz, for 100 ms (the program waits that long, by its
+  // millisecond clock: the browser's finer one may read a little less).
+  await click(page, 200, 300, "middle");
+  const tones = await page.evaluate(() => window.ogiveTones);
+  const tone = tones[tones.length - 1] || { hz: 0, ms: 0 };
+  check(tones.length === 1 && tone.hz === 1193180 / Math.floor(1193180 / 440) && tone.ms > 90 && tone.ms < 100 + 900 * patience,
+    `the middle button sounds one square wave at ${tone.hz} Hz for ${Math.round(tone.ms)} ms (${JSON.stringify(tones)})`);
+  const scale = await page.$eval("#screen", (canvas) => [canvas.clientWidth / 640, canvas.clientHeight / 480,
+    getComputedStyle(canvas).imageRendering, canvas.tabIndex]);
+  check(scale[0] === scale[1] && Number.isInteger(scale[0]) && scale[0] >= 1 && scale[2] === "pixelated" && scale[3] === 0,
+    `the canvas is scaled by a whole ${scale[0]}, without smoothing, and takes the focus`);
   await endRun(page);
   const report = await page.evaluate(async () =>
     Array.from(new Uint8Array(await (await fetch(document.getElementById("save").href)).arrayBuffer())));
