@@ -223,8 +223,13 @@ const reportJobs = [
   ["high bytes in the title", corpus("high_bytes.dat")],
 ];
 
+// And every job of the fuzzer's seed corpus: the edges of the numbers,
+// where the page's arithmetic could part from the native one.
+const corpusJobs = fs.readdirSync(path.join(sourceDir, "fuzz", "corpus")).sort()
+  .map((name) => ["the corpus' " + name, corpus(name)]);
+
 async function reports(page) {
-  for (const [name, bytes] of reportJobs) {
+  for (const [name, bytes] of [...reportJobs, ...corpusJobs]) {
     const native = runNative(jobFolder(bytes));
     await openJob(page, bytes);
     const web = await runInPage(page);
