@@ -280,8 +280,24 @@ async function sheet(page, unit) {
   check(/page 1 of \d+/.test(text) && text.includes("caliber = ") && text.includes("Lathe job for a test ogive"),
     "the printed sheet has its header, page numbers and the job's values");
   if (unit) {
+    // A tile is 170 mm wide in CSS millimetres (96 CSS pixels to the inch
+    // on paper) and its drawing 170 units wide: one unit a millimetre, so
+    // the scale bar prints true at 100 %.
+    await page.emulateMediaType("print");
+    const tile = await page.$eval("#print-view .tile svg", (svg) => [svg.getBoundingClientRect().width, svg.viewBox.baseVal.width]);
+    await page.emulateMediaType(null);
+    check(Math.abs(tile[0] - 170 / 25.4 * 96) < 0.01 && tile[1] === 170, `a template tile is 170 mm wide, its drawing in mm (${tile})`);
     check(text.includes(unit === "mm" ? "scale bar 100 mm" : "scale bar 4 in"), `the template in ${unit} has its scale bar`);
   }
+}
+
+async function refusedSheet(page) {
+  await openJob(page, corpus("huge_exponents.dat"));
+  const prints = await page.evaluate(() => window.printCalls || 0);
+  await page.click("#sheet");
+  const status = await page.$eval("#status", (line) => line.textContent);
+  check(status.includes("INVALID JOB IN DATA FILE: ") && (await page.evaluate(() => window.printCalls || 0)) === prints,
+    "a refused job's sheet: the refusal in the status line, nothing printed");
 }
 
 async function measureFigures(browser) {
@@ -324,6 +340,7 @@ async function measureFigures(browser) {
     await explanation(page);
     await sheet(page, "");
     await sheet(page, "mm");
+    await refusedSheet(page);
   } finally {
     await browser.close();
     fs.rmSync(scratch, { recursive: true, force: true });

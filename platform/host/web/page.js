@@ -81,9 +81,14 @@ function wakeAudio() {
 
 // The canvas at the largest whole multiple of its pixels that fits, in the
 // display's own pixels, so that every screen pixel is a square of them.
+// Beside it the controls keep their room when the window is wide enough
+// for both; else they go below.
+const kSideRoom = 400;
 function fitScreen() {
   const ratio = window.devicePixelRatio || 1;
-  const room = Math.min((window.innerWidth - 24) * ratio / kWidth, (window.innerHeight - 24) * ratio / kHeight);
+  const wide = window.innerWidth - 24 - kSideRoom >= kWidth;
+  const width = window.innerWidth - 24 - (wide ? kSideRoom : 0);
+  const room = Math.min(width * ratio / kWidth, (window.innerHeight - 24) * ratio / kHeight);
   const scale = Math.max(1, Math.floor(room));
   page.screen.style.width = (kWidth * scale / ratio) + "px";
   page.screen.style.height = (kHeight * scale / ratio) + "px";
@@ -145,17 +150,21 @@ function showReport(bytes) {
 }
 function busy(on) {
   running = on;
-  for (const button of [page.check, page.sheet]) button.disabled = on;
   document.body.dataset.running = on ? "1" : "0";
 }
 
-// Run during a run ends it as Esc does, then starts the new one.
-let runAgain = false;
+// Run, the explanation or the sheet during a run end it as Esc does, then
+// do what they do.
+let afterRun = null;
+function endRunThen(action) {
+  afterRun = action;
+  Module._web_key(27);
+}
+
 async function run() {
   wakeAudio();
   if (running) {
-    runAgain = true;
-    Module._web_key(27);
+    endRunThen(() => run().catch(failed));
     return;
   }
   busy(true);
@@ -178,14 +187,18 @@ async function run() {
   setStatus(lines);
   busy(false);
   document.body.dataset.runs = String(Number(document.body.dataset.runs || 0) + 1);
-  if (runAgain) {
-    runAgain = false;
-    run().catch(failed);
+  if (afterRun) {
+    const action = afterRun;
+    afterRun = null;
+    action();
   }
 }
 
 function explain() {
-  if (running) return;
+  if (running) {
+    endRunThen(explain);
+    return;
+  }
   writeJob();
   printed = [];
   Module.ccall("web_check", "number", [], []);
@@ -195,7 +208,10 @@ function explain() {
 }
 
 function printSheet() {
-  if (running) return;
+  if (running) {
+    endRunThen(printSheet);
+    return;
+  }
   writeJob();
   printed = [];
   const html = Module.ccall("web_sheet", "string", ["string"], [page.unit.value]);
