@@ -254,10 +254,16 @@ async function explanation(page) {
   const bytes = reportJobs[6][1];
   const native = runNative(jobFolder(bytes), ["--check"]);
   await openJob(page, bytes);
+  // Asked for during a run, the explanation ends the run first.
+  const runs = await page.evaluate(() => Number(document.body.dataset.runs || 0));
+  await page.click("#run");
+  await waitIdle(page);
   await page.click("#check");
-  const text = await page.$eval("#explanation", (pre) => (pre.hidden ? "" : pre.textContent));
+  await waitRuns(page, runs + 1);
+  await page.waitForFunction(() => !document.getElementById("explanation").hidden);
+  const text = await page.$eval("#explanation", (pre) => pre.textContent);
   check(text === lines(native.stdout).join("\n") && text.includes("flag:"),
-    "one click shows the same explanation as ogive --check");
+    "one click, during a run too, shows the same explanation as ogive --check");
 }
 
 async function sheet(page, unit) {
