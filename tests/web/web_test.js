@@ -149,13 +149,25 @@ async function openJob(page, bytes) {
 }
 
 // The page's run of the opened job, ended by Esc when it shows a picture.
-async function runInPage(page) {
+// Both buttons together end a run as Esc does.
+async function endRunByBothButtons(page) {
+  const runs = await page.evaluate(() => Number(document.body.dataset.runs || 0));
+  const [px, py] = await pagePoint(page, 320, 400);
+  await page.mouse.move(px, py);
+  await page.mouse.down({ button: "left" });
+  await page.mouse.down({ button: "right" });
+  await page.mouse.up({ button: "right" });
+  await page.mouse.up({ button: "left" });
+  await waitRuns(page, runs + 1);
+}
+
+async function runInPage(page, end = endRun) {
   const runs = await page.evaluate(() => Number(document.body.dataset.runs || 0));
   await page.click("#run");
   await page.waitForFunction((n) => Number(document.body.dataset.runs || 0) > n ||
       (document.body.dataset.running === "1" && Module._web_idle() === 1), {}, runs);
   const finished = await page.evaluate((n) => Number(document.body.dataset.runs || 0) > n, runs);
-  if (!finished) await endRun(page);
+  if (!finished) await end(page);
   return page.evaluate(async () => {
     const save = document.getElementById("save");
     let bytes = null;
@@ -212,7 +224,7 @@ async function pictures(page) {
 
 const reportJobs = [
   ["the flat tool (the example)", example],
-  ["the round nose", job(["ds = 1.0", "toolt = 0", "wt = 0.1", "dxd = 0.05", "ogdiam = 0.75", "oglength = 1.0"])],
+  ["the round nose (ended by both buttons)", job(["ds = 1.0", "toolt = 0", "wt = 0.1", "dxd = 0.05", "ogdiam = 0.75", "oglength = 1.0"])],
   ["a long job (2,000 passes)", job(["ds = 2.0", "toolt = 1", "wt = 0.05", "dxd = 0.001", "ogdiam = 1.5", "oglength = 2.0"])],
   ["a CR LF job file", corpus("crlf.dat")],
   ["a job wider than the stock", corpus("ogive_wider_than_stock.dat")],
@@ -232,7 +244,7 @@ async function reports(page) {
   for (const [name, bytes] of [...reportJobs, ...corpusJobs]) {
     const native = runNative(jobFolder(bytes));
     await openJob(page, bytes);
-    const web = await runInPage(page);
+    const web = await runInPage(page, name === reportJobs[1][0] ? endRunByBothButtons : endRun);
     const saved = web.bytes ? Buffer.from(web.bytes) : null;
     const same = native.report === null ? saved === null : saved !== null && saved.equals(native.report);
     check(same, `${name}: OGIVE.OUT from the save link equals the native report` +
@@ -346,6 +358,7 @@ async function measureFigures(browser) {
     await explanation(page);
     await sheet(page, "");
     await sheet(page, "mm");
+    await sheet(page, "in");
     await refusedSheet(page);
   } finally {
     await browser.close();
