@@ -57,7 +57,7 @@ void WebHost::present() {
 }
 
 void WebHost::start_run() {
-  pointer_ = PointerTracker{};
+  pointer_ = PointerQueue{};
   keys_.clear();
   dirty_ = false;
   waiting_ = false;

@@ -41,7 +41,7 @@ class WebHost : public Host {
  private:
   void wait_for_input();
 
-  PointerTracker pointer_;
+  PointerQueue pointer_;
   std::deque<int> keys_;
   const uint8_t* pixels_ = nullptr;
   const uint32_t* palette_ = nullptr;

@@ -79,7 +79,7 @@ std::string colour_of(int16_t colour) {
   return text;
 }
 
-// The preview being drawn: the sink's procedures take no context.
+// The preview being drawn, the sinks' context.
 struct Svg {
   std::string out;
   double scale_x = 1, scale_y = 1;
@@ -89,15 +89,14 @@ struct Svg {
   bool last_flat = false;
   double last_tool[4] = {};
 };
-Svg svg;
 
-double svg_x(double x) { return (x - view_frame.x_left) * svg.scale_x; }
-double svg_y(double y) { return (view_frame.y_top - y) * svg.scale_y; }
+double svg_x(const Svg& svg, double x) { return (x - view_frame.x_left) * svg.scale_x; }
+double svg_y(const Svg& svg, double y) { return (view_frame.y_top - y) * svg.scale_y; }
 
 // The 16-pixel line style as dashes: runs of set and clear bits from bit
 // 15 on, the pattern turned to start with a set run, the turn made up by
 // the offset. Empty when the style sets every pixel; "none" when none.
-std::string dashes() {
+std::string dashes(const Svg& svg) {
   const uint16_t mask = svg.line_style;
   if (mask == 0xFFFF) return "";
   if (mask == 0) return "none";
@@ -151,54 +150,59 @@ void segment(std::string& path, double x1, double y1, double x2, double y2) {
   path += "M" + number(x1) + " " + number(y1) + "L" + number(x2) + " " + number(y2);
 }
 
-void stroke(const std::string& path, int16_t colour) {
-  const std::string style = dashes();
+void stroke(Svg& svg, const std::string& path, int16_t colour) {
+  const std::string style = dashes(svg);
   if (path.empty() || style == "none") return;
   svg.out += "<path d=\"" + path + "\" stroke=\"" + colour_of(colour) + "\"" + style + "/>\n";
 }
 
-void svg_clear() {
+void svg_clear(void* context) {
+  Svg& svg = *static_cast<Svg*>(context);
   svg.out += "<rect x=\"0\" y=\"0\" width=\"640\" height=\"480\" fill=\"" + colour_of(kBackgroundColour) + "\"/>\n";
 }
 
-void svg_line_style(uint16_t mask) { svg.line_style = mask; }
+void svg_line_style(void* context, uint16_t mask) { static_cast<Svg*>(context)->line_style = mask; }
 
-void svg_rect(double x1, double y1, double x2, double y2, int16_t colour) {
-  const double l = svg_x(x1), t = svg_y(y1), r = svg_x(x2), b = svg_y(y2);
+void svg_rect(void* context, double x1, double y1, double x2, double y2, int16_t colour) {
+  Svg& svg = *static_cast<Svg*>(context);
+  const double l = svg_x(svg, x1), t = svg_y(svg, y1), r = svg_x(svg, x2), b = svg_y(svg, y2);
   std::string path;
   segment(path, l, t, r, t);
   segment(path, r, t, r, b);
   segment(path, r, b, l, b);
   segment(path, l, b, l, t);
-  stroke(path, colour);
+  stroke(svg, path, colour);
 }
 
-void svg_line(double x1, double y1, double x2, double y2, int16_t colour) {
+void svg_line(void* context, double x1, double y1, double x2, double y2, int16_t colour) {
+  Svg& svg = *static_cast<Svg*>(context);
   std::string path;
-  segment(path, svg_x(x1), svg_y(y1), svg_x(x2), svg_y(y2));
-  stroke(path, colour);
+  segment(path, svg_x(svg, x1), svg_y(svg, y1), svg_x(svg, x2), svg_y(svg, y2));
+  stroke(svg, path, colour);
 }
 
-void svg_polyline(const float* xs, const float* ys, int count, int16_t colour) {
+void svg_polyline(void* context, const float* xs, const float* ys, int count, int16_t colour) {
+  Svg& svg = *static_cast<Svg*>(context);
   if (count < 2) return;
   std::string path;
-  double kept_x = svg_x(xs[0]), kept_y = svg_y(ys[0]);
+  double kept_x = svg_x(svg, xs[0]), kept_y = svg_y(svg, ys[0]);
   for (int k = 1; k < count; k++) {
-    const double x = svg_x(xs[k]), y = svg_y(ys[k]);
+    const double x = svg_x(svg, xs[k]), y = svg_y(svg, ys[k]);
     if (k < count - 1 && std::hypot(x - kept_x, y - kept_y) < kFlatness) continue;
     segment(path, kept_x, kept_y, x, y);
     kept_x = x, kept_y = y;
   }
-  stroke(path, colour);
+  stroke(svg, path, colour);
 }
 
 // The label as the screen stamps it: a box of 8 pixels a character and one
 // more, 17 pixels tall, in the background colour, the text in 8x16 cells.
-void svg_label(const char* text, double x, double y, int16_t colour, uint8_t centre, uint8_t raise) {
+void svg_label(void* context, const char* text, double x, double y, int16_t colour, uint8_t centre, uint8_t raise) {
+  Svg& svg = *static_cast<Svg*>(context);
   const size_t n = std::strlen(text);
   if (centre != 0) x -= (static_cast<double>(n) - 1) * 4 * view_frame.width / kWidth;
   if (raise != 0) y += 7 * view_frame.height / kHeight;
-  const double left = svg_x(x), top = svg_y(y);
+  const double left = svg_x(svg, x), top = svg_y(svg, y);
   const double width = n < 80 ? 8.0 * static_cast<double>(n) + 1 : 640;
   if (!(left < kWidth && left + width > 0 && top < kHeight && top + 17 > 0)) return;
   svg.out += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + number(width) +
@@ -210,7 +214,7 @@ void svg_label(const char* text, double x, double y, int16_t colour, uint8_t cen
 
 constexpr SceneSink kSvg = {svg_clear, svg_line_style, svg_rect, svg_line, svg_polyline, svg_label};
 
-bool same_as_last(bool flat, const double (&figure)[4]) {
+bool same_as_last(const Svg& svg, bool flat, const double (&figure)[4]) {
   if (!svg.have_last || svg.last_flat != flat) return false;
   for (int k = 0; k < 4; k++) {
     if (!(std::fabs(figure[k] - svg.last_tool[k]) < kFlatness)) return false;
@@ -218,17 +222,18 @@ bool same_as_last(bool flat, const double (&figure)[4]) {
   return true;
 }
 
-void svg_tool(const PassTool& tool) {
+void svg_tool(void* context, const PassTool& tool) {
+  Svg& svg = *static_cast<Svg*>(context);
   if (!tool.shown) return;
   double figure[4];
   if (tool.flat) {
-    figure[0] = svg_x(tool.left), figure[1] = svg_y(tool.top);
-    figure[2] = svg_x(tool.right), figure[3] = svg_y(tool.bottom);
+    figure[0] = svg_x(svg, tool.left), figure[1] = svg_y(svg, tool.top);
+    figure[2] = svg_x(svg, tool.right), figure[3] = svg_y(svg, tool.bottom);
   } else {
-    figure[0] = svg_x(tool.centre_x), figure[1] = svg_y(tool.centre_y);
+    figure[0] = svg_x(svg, tool.centre_x), figure[1] = svg_y(svg, tool.centre_y);
     figure[2] = std::fabs(tool.radius * svg.scale_x), figure[3] = 0;
   }
-  if (same_as_last(tool.flat, figure)) return;
+  if (same_as_last(svg, tool.flat, figure)) return;
   std::memcpy(svg.last_tool, figure, sizeof figure);
   svg.last_flat = tool.flat;
   svg.have_last = true;
@@ -250,46 +255,43 @@ void svg_tool(const PassTool& tool) {
   }
 }
 
-void no_row(int16_t, double, double, double) {}
-
 std::string preview_svg() {
-  svg = Svg{};
+  Svg svg;
   svg.scale_x = kWidth / (view_frame.x_right - view_frame.x_left);
   svg.scale_y = kHeight / (view_frame.y_top - view_frame.y_bottom);
   svg.out =
       "<svg class=\"preview\" viewBox=\"0 0 640 480\" xmlns=\"http://www.w3.org/2000/svg\" fill=\"none\" "
       "stroke-width=\"1\" stroke-linejoin=\"round\" font-family=\"DejaVu Sans Mono, monospace\" font-size=\"13\">\n";
-  trace_scene(kSvg);
+  SceneSink sink = kSvg;
+  sink.context = &svg;
+  trace_scene(sink);
   svg.line_style = 0xFFFF;
-  run_pass_schedule(svg_tool, no_row);
-  stroke(svg.tools, kToolColour);
+  run_pass_schedule(PassToolSink{svg_tool, &svg}, PassRowSink{});
+  stroke(svg, svg.tools, kToolColour);
   svg.out += "</svg>\n";
   std::string picture;
   picture.swap(svg.out);
   return picture;
 }
 
-// The table's rows as the report writes them, split into their fields.
-std::string* table_rows = nullptr;
-int64_t table_row_count = 0;
+// The table's rows, the row sink's context: each field of the report's
+// own text in a cell of its own.
+struct Table {
+  std::string out;
+  ReportColumns columns;
+};
 
-void table_row(int16_t i, double c, double d, double doc) {
-  char row[kReportRowRoom];
-  format_report_row(row, i, c, d, doc);
-  std::string& out = *table_rows;
-  out += "<tr>";
-  const char* p = row;
-  for (int field = 0; field < 4; field++) {
-    while (*p == ' ') p++;
-    const char* end = p;
-    while (*end != ' ' && *end != '\r' && *end != '\n' && *end != 0) end++;
-    out += "<td>";
-    out.append(p, end);
-    out += "</td>";
-    p = end;
+void table_row(void* context, const PassRow& row) {
+  Table& table = *static_cast<Table*>(context);
+  ReportRowText text;
+  format_report_row(row, table.columns, text);
+  table.out += "<tr>";
+  for (const ReportRowText::Field& field : text.fields) {
+    table.out += "<td>";
+    table.out.append(text.text + field.start, field.length);
+    table.out += "</td>";
   }
-  out += "<td class=\"tick\">&#9744;</td></tr>\n";
-  table_row_count++;
+  table.out += "<td class=\"tick\">&#9744;</td></tr>\n";
 }
 
 void take_title(const JobLine& line, void* context) {
@@ -427,15 +429,12 @@ std::string shop_sheet_page(const std::string& unit) {
                      "\"; } @bottom-right { content: \"page \" counter(page) \" of \" counter(pages); } }</style>\n";
   page += "<header><h1>" + html_text(title) + "</h1><p class=\"small\">OGIVE.DAT as opened in the page</p></header>\n";
   page += "<section class=\"first\">" + preview_svg() + job_aside(passes) + "</section>\n";
-  std::string rows;
-  table_rows = &rows;
-  table_row_count = 0;
-  run_pass_schedule([](const PassTool&) {}, table_row);
-  table_rows = nullptr;
+  Table table;
+  run_pass_schedule(PassToolSink{}, PassRowSink{table_row, &table});
   page +=
       "<table class=\"passes\"><thead><tr><th>pass</th><th>c</th><th>d</th><th>doc</th><th>done</th></tr></thead>"
       "<tbody>\n" +
-      rows + "</tbody></table>\n";
+      table.out + "</tbody></table>\n";
   page += tiles;
   crt_fcloseall();
   return page;
