@@ -262,6 +262,22 @@ async function reports(page) {
   }
 }
 
+// A file dropped on the page opens as the open button opens it, byte for byte.
+async function droppedJob(page) {
+  const bytes = corpus("crlf.dat");
+  const native = runNative(jobFolder(bytes));
+  await page.evaluate((data) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(data)], "OGIVE.DAT"));
+    document.getElementById("status").textContent = "";
+    document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, Array.from(bytes));
+  await page.waitForFunction(() => document.getElementById("status").textContent.includes("opened"));
+  const web = await runInPage(page);
+  check(web.bytes !== null && Buffer.from(web.bytes).equals(native.report),
+    "a job file dropped on the page runs byte for byte (CR LF kept): the native report");
+}
+
 async function explanation(page) {
   const bytes = reportJobs[6][1];
   const native = runNative(jobFolder(bytes), ["--check"]);
@@ -355,6 +371,7 @@ async function measureFigures(browser) {
     const { page } = await openPage(browser);
     await pictures(page);
     await reports(page);
+    await droppedJob(page);
     await explanation(page);
     await sheet(page, "");
     await sheet(page, "mm");
