@@ -44,7 +44,7 @@ std::string shape_in_words(NoseShape shape, float value) {
     default:
       break;
   }
-  if (info.value_name == nullptr) return "a" + std::string(words == "ellipse" ? "n " : " ") + words;
+  if (info.value_name == nullptr) return std::string(words == "ellipse" ? "an " : "a ").append(words);
   return "a " + words + " with " + info.value_name + " = " + job_value_text(value);
 }
 

@@ -531,10 +531,18 @@ TEST_F(SheetTest, TheTitleIsTheFirstLineOfFreeText) {
 // Page 1's text with its white space (line ends, no-break spaces) as single
 // spaces.
 std::string first_page_words(const std::string& text) {
-  std::string page = text.substr(0, text.find('\f'));
-  for (size_t at; (at = page.find("\u00a0")) != std::string::npos;) page.replace(at, 2, " ");
+  const std::string before_feed = text.substr(0, text.find('\f'));
+  std::string page;
+  for (size_t at = 0; at < before_feed.size(); at++) {
+    const bool no_break_space = before_feed.compare(at, 2, "\u00a0") == 0;
+    page += no_break_space ? ' ' : before_feed[at];
+    if (no_break_space) at++;
+  }
   std::string flat;
-  for (const std::string& word : words(page)) flat += (flat.empty() ? "" : " ") + word;
+  for (const std::string& word : words(page)) {
+    if (!flat.empty()) flat += ' ';
+    flat += word;
+  }
   return flat;
 }
 
