@@ -167,6 +167,14 @@ void give_back_on_exit() {
   terminal_armed = 0;
 }
 
+// Ignored as the process started (a parent's SIG_IGN survives exec). Once
+// installed, the guard's own handlers are never SIG_IGN, so a second
+// install keeps them.
+bool ignored_by_parent(int number) {
+  struct sigaction before {};
+  return sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 void exit_guard_end_signals(sigset_t* set) {
@@ -179,16 +187,17 @@ void exit_guard_install() {
   action.sa_handler = on_signal;
   exit_guard_end_signals(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked read must wake up
-  for (int signal : kEndSignals) sigaction(signal, &action, nullptr);
+  for (int signal : kEndSignals) {
+    // One that the parent ignores stays ignored: that is what nohup (a
+    // hang-up) and a shell's `trap ''` ask for.
+    if (!ignored_by_parent(signal)) sigaction(signal, &action, nullptr);
+  }
   for (int number : kWriteFailureSignals) std::signal(number, SIG_IGN);
   struct sigaction sudden {};
   sudden.sa_handler = on_sudden_end;
   sudden.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (int number : kSuddenEndSignals) {
-    // One that the parent ignores (as nohup does) stays ignored.
-    struct sigaction before {};
-    if (sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
-    sigaction(number, &sudden, nullptr);
+    if (!ignored_by_parent(number)) sigaction(number, &sudden, nullptr);
   }
   // Only the terminal host's sleep needs to wake on a resize, and ppoll
   // always does (it is never restarted); every other call goes on as if

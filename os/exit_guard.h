@@ -27,7 +27,8 @@
 
 #include <termios.h>
 
-// Installs the handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT, and
+// Installs the handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT (each one
+// the parent ignores stays ignored: nohup, `trap ''`), and
 // ignores SIGPIPE and SIGXFSZ, so that a write they would end the run on
 // fails instead and is reported (again harmless). The other signals whose
 // default ends the process at once (SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
