@@ -215,6 +215,61 @@ TEST_F(SheetTest, OnTheSystemsPaper) {
   EXPECT_EQ(unknown.err, "ogive: OGIVE.PDF: unknown paper size \"napkin\" (PAPERSIZE, PAPERCONF or /etc/papersize)\n");
 }
 
+// What the environment says of the paper and the date is checked before it
+// is used, and quoted in a failure with its controls escaped and cut to a
+// line: PAPERCONF must name a regular file of sane size (a device or a FIFO
+// would be read without end), a paper name holding "/" is no paper, and the
+// date ends with the year 9999.
+TEST_F(SheetTest, ThePaperAndTheDateFromTheEnvironmentAreChecked) {
+  write_file("job/OGIVE.DAT", kExampleJob);
+  mkfifo("fifo", 0644);
+  write_file("huge", std::string(1 << 20, 'a') + "\n");
+  write_file("long-line", std::string(1000, 'b') + "\n");
+  const std::string paper_hint = " (PAPERSIZE, PAPERCONF or /etc/papersize)\n";
+  const struct {
+    std::string environment;
+    std::string err;  // empty: the sheet is made
+  } cases[] = {
+      {"export PAPERCONF=/dev/zero; ",
+       "ogive: OGIVE.PDF: PAPERCONF names \"/dev/zero\", which is not a regular file\n"},
+      {"export PAPERCONF=$PWD/fifo; ",
+       "ogive: OGIVE.PDF: PAPERCONF names \"" + dir.path() + "/fifo\", which is not a regular file\n"},
+      {"export PAPERCONF=$PWD/huge; ", "ogive: OGIVE.PDF: PAPERCONF names \"" + dir.path() +
+                                           "/huge\", which is too large for a paper size (1048577 bytes)\n"},
+      {"export PAPERCONF=$PWD/none; ", "ogive: OGIVE.PDF: PAPERCONF names \"" + dir.path() +
+                                           "/none\", which cannot be read: No such file or directory\n"},
+      {"export PAPERSIZE=$'a4\\e]0;PWNED\\a\\e[2J'; ",
+       "ogive: OGIVE.PDF: unknown paper size \"a4\\x1b]0;PWNED\\x07\\x1b[2J\"" + paper_hint},
+      {"export PAPERCONF=$PWD/long-line; ",
+       "ogive: OGIVE.PDF: unknown paper size \"" + std::string(64, 'b') + "\"… (1000 bytes)" + paper_hint},
+      {"export PAPERSIZE=a4/; ", "ogive: OGIVE.PDF: unknown paper size \"a4/\"" + paper_hint},
+      {"export PAPERSIZE=/a4; ", "ogive: OGIVE.PDF: unknown paper size \"/a4\"" + paper_hint},
+      {"export SOURCE_DATE_EPOCH=253402300799; ", ""},  // 9999-12-31T23:59:59Z
+      {"export SOURCE_DATE_EPOCH=253402300800; ",
+       "ogive: OGIVE.PDF: SOURCE_DATE_EPOCH is not a number of seconds up to the year 9999: \"253402300800\"\n"},
+      {"export SOURCE_DATE_EPOCH=99999999999999999; ",
+       "ogive: OGIVE.PDF: SOURCE_DATE_EPOCH is not a number of seconds up to the year 9999: \"99999999999999999\"\n"},
+      {"export SOURCE_DATE_EPOCH=$'1\\e[2J'; ",
+       "ogive: OGIVE.PDF: SOURCE_DATE_EPOCH is not a number of seconds up to the year 9999: \"1\\x1b[2J\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment);
+    std::filesystem::remove("job/OGIVE.PDF");
+    const ProgramRun made = sheet("--sheet job", c.environment);
+    if (c.err.empty()) {
+      EXPECT_EQ(made.status, 0) << made.err;
+      EXPECT_NE(tool_output("pdfinfo job/OGIVE.PDF").find("CreationDate:    Fri Dec 31 23:59:59 9999"),
+                std::string::npos)
+          << tool_output("pdfinfo job/OGIVE.PDF");
+    } else {
+      EXPECT_EQ(made.status, 1);
+      EXPECT_EQ(made.out, kSheetFailed);
+      EXPECT_EQ(made.err, c.err);
+      EXPECT_FALSE(file_exists("job/OGIVE.PDF"));
+    }
+  }
+}
+
 bool is_black(uint32_t rgb) { return (rgb >> 16) < 64 && ((rgb >> 8) & 0xFF) < 64 && (rgb & 0xFF) < 64; }
 
 // The template's axis is drawn in a middle grey found nowhere else.

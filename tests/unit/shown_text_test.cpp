@@ -32,4 +32,15 @@ TEST(ShownText, EscapesEveryControlAndNothingElse) {
   }
 }
 
+// Text of any length is cut to a line, never inside a UTF-8 sequence, and
+// marked with its length.
+TEST(ShownText, AnExcerptIsCutAtASequencesStartAndMarked) {
+  EXPECT_EQ(quoted_excerpt("a4", 4), "\"a4\"");
+  EXPECT_EQ(quoted_excerpt("abcd", 4), "\"abcd\"");
+  EXPECT_EQ(quoted_excerpt("abcde", 4), "\"abcd\"\u2026 (5 bytes)");
+  // The euro sign (3 bytes) would be cut after its first byte.
+  EXPECT_EQ(quoted_excerpt("abc\xe2\x82\xac", 4), "\"abc\"\u2026 (6 bytes)");
+  EXPECT_EQ(quoted_excerpt("\x1b[2J\x1b[2J", 4), "\"\\x1b[2J\"\u2026 (8 bytes)");
+}
+
 }  // namespace
