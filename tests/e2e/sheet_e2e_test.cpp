@@ -412,6 +412,33 @@ TEST_F(SheetTest, RefusedJobsWriteNoSheet) {
   }
 }
 
+// OGIVE.PDF and the job one file (a link either way, or a second name):
+// the sheet would replace the job, so it is refused as the report is, and
+// both stay as they were.
+TEST_F(SheetTest, ASheetThatWouldReplaceTheJobIsRefused) {
+  const struct {
+    const char* links;  // run in the job's folder, which holds OGIVE.DAT or the job as OGIVE.PDF
+    const char* job_file;
+  } cases[] = {
+      {"ln -s OGIVE.PDF OGIVE.DAT", "OGIVE.PDF"},
+      {"ln -s OGIVE.DAT OGIVE.PDF", "OGIVE.DAT"},
+      {"ln OGIVE.DAT OGIVE.PDF", "OGIVE.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.links);
+    std::filesystem::remove_all("job");
+    mkdir("job", 0755);
+    write_file(std::string("job/") + c.job_file, kExampleJob);
+    ASSERT_EQ(std::system((std::string("cd job && ") + c.links).c_str()), 0);
+    const ProgramRun made = sheet("--sheet job");
+    EXPECT_EQ(made.status, 1);
+    EXPECT_EQ(made.out, kSheetFailed);
+    EXPECT_EQ(made.err, "ogive: OGIVE.PDF is the same file as OGIVE.DAT\n");
+    EXPECT_EQ(read_file("job/OGIVE.DAT"), kExampleJob);
+    EXPECT_EQ(read_file("job/OGIVE.PDF"), kExampleJob);
+  }
+}
+
 TEST_F(SheetTest, UsageErrorsWriteNoSheet) {
   write_file("job/OGIVE.DAT", kExampleJob);
   const struct {
