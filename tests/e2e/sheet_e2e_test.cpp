@@ -507,6 +507,18 @@ TEST_F(SheetTest, ASheetThatCannotBeWrittenLeavesTheOlderOne) {
 // the older sheet stays, and the program then ends by the signal (the shell
 // sees 128 + its number), as a run does. A second request ends the program
 // at once; the temporary file goes all the same.
+// Shell text for a sheet started in the background as $limit (the time
+// limit's process): finds the program, its child, as $program, and waits
+// for up to a minute until the file it writes in job/ (unnamed or not) has
+// grown past its first blocks.
+const std::string kOnceTheSheetGrows =
+    "for _ in $(seq 600); do "
+    "program=$(grep -l \"^PPid:[[:space:]]*$limit$\" /proc/[0-9]*/status 2>/dev/null); "
+    "program=${program#/proc/}; program=${program%/status}; "
+    "size=0; for fd in /proc/$program/fd/*; do case $(readlink $fd) in */job/*) "
+    "size=$(stat -L -c %s $fd 2>/dev/null || echo 0);; esac; done; "
+    "[ -n \"$program\" ] && [ \"$size\" -gt 200000 ] && break; sleep 0.1; done; ";
+
 TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
   // 200,000 passes: some six thousand pages, seconds of work.
   write_file("job/OGIVE.DAT", job_file("1.0", "1", "0.1", "0.000005", "0.75", "1.0"));
@@ -541,12 +553,7 @@ TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
           "[ \"$(awk '{print $3}' /proc/$program/stat)\" = T ] && break; sleep 0.01; done; " +
           requests + "kill -CONT $program; ";
     }
-    const ProgramRun made = sheet(
-        "--sheet job & limit=$!; for _ in $(seq 600); do "
-        "[ \"$(cat job/.OGIVE.PDF.* 2>/dev/null | wc -c)\" -gt 200000 ] && break; sleep 0.1; done; "
-        "program=$(grep -l \"^PPid:[[:space:]]*$limit$\" /proc/[0-9]*/status 2>/dev/null); "
-        "program=${program#/proc/}; program=${program%/status}; " +
-        requests + "wait $limit");
+    const ProgramRun made = sheet("--sheet job & limit=$!; " + kOnceTheSheetGrows + requests + "wait $limit");
     const std::string what = c.signals;
     EXPECT_EQ(made.status, c.status) << what << ": " << made.out << made.err;
     EXPECT_EQ(made.out, c.out) << what;
@@ -554,6 +561,34 @@ TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
     EXPECT_EQ(read_file("job/OGIVE.PDF"), kOlderSheet) << what;
     EXPECT_EQ(files_in_job(), (std::vector<std::string>{"OGIVE.DAT", "OGIVE.PDF"})) << what;
   }
+}
+
+// Killed half way (SIGKILL, no handler runs), a sheet leaves nothing in
+// the folder: it is written as an unnamed file. A temporary sheet that a
+// killed run left where the file system has no unnamed files (of the
+// name's pattern, older than this run) goes when the next sheet succeeds;
+// other files stay.
+TEST_F(SheetTest, AKilledSheetLeavesNothingBehind) {
+  write_file("job/OGIVE.DAT", job_file("1.0", "1", "0.1", "0.000005", "0.75", "1.0"));
+  write_file("job/OGIVE.PDF", kOlderSheet);
+  const ProgramRun killed = sheet("--sheet job & limit=$!; " + kOnceTheSheetGrows + "kill -KILL $program; wait $limit");
+  EXPECT_EQ(killed.status, 128 + 9) << killed.out << killed.err;
+  EXPECT_EQ(read_file("job/OGIVE.PDF"), kOlderSheet);
+  EXPECT_EQ(files_in_job(), (std::vector<std::string>{"OGIVE.DAT", "OGIVE.PDF"}));
+
+  write_file("job/OGIVE.DAT", kExampleJob);
+  for (const char* name : {".OGIVE.PDF.Stale1", ".OGIVE.PDF.Fresh2", ".OGIVE.PDF.longer7", ".OGIVE.PDF.a-b_c1"}) {
+    write_file(std::string("job/") + name, "half a sheet");
+  }
+  // Left an hour ago, and one that is not older than the run (the clock
+  // set back, or another run's).
+  ASSERT_EQ(std::system("touch -d '1 hour ago' job/.OGIVE.PDF.Stale1 job/.OGIVE.PDF.longer7 job/.OGIVE.PDF.a-b_c1 && "
+                        "touch -d '1 hour' job/.OGIVE.PDF.Fresh2"),
+            0);
+  const ProgramRun made = sheet("--sheet job");
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(files_in_job(), (std::vector<std::string>{".OGIVE.PDF.Fresh2", ".OGIVE.PDF.a-b_c1", ".OGIVE.PDF.longer7",
+                                                      "OGIVE.DAT", "OGIVE.PDF"}));
 }
 
 TEST_F(SheetTest, ATemplateThatWouldNotEndIsRefused) {
