@@ -21,9 +21,9 @@ size_t utf8_sequence(std::string_view text, size_t at, long* code_point) {
     if (!is_continuation(byte)) return 0;
     value = (value << 6) | (byte & 0x3F);
   }
-  // An overlong form (C0 9B for ESC) is no valid sequence.
-  constexpr long kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (value < kSmallest[lead.continuation_bytes]) return 0;
+  // An overlong form (C0 9B for ESC), a surrogate or a value past U+10FFFF
+  // is no valid sequence.
+  if (!utf8_value_valid(value, lead.continuation_bytes)) return 0;
   *code_point = value;
   return length;
 }

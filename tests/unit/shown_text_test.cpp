@@ -24,6 +24,8 @@ TEST(ShownText, EscapesEveryControlAndNothingElse) {
        "\xc2\xa0\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\xa9"},
       {"a cut sequence: its lead stays, a stray C1 byte is escaped", "\xe2\x82", "\xe2\\x82"},
       {"an overlong ESC is no sequence", "\xc0\x9b", "\xc0\\x9b"},
+      {"nor is a surrogate", "\xed\xa0\x80", "\xed\xa0\\x80"},
+      {"nor a value past U+10FFFF", "\xf4\x90\x80\x80", "\xf4\\x90\\x80\\x80"},
       {"high bytes that are no control", "\xa0\xff", "\xa0\xff"},
   };
   for (const auto& c : cases) {
