@@ -21,6 +21,7 @@ volatile sig_atomic_t interrupted = 0;
 volatile sig_atomic_t end_signal = 0;  // the first end request's signal
 volatile sig_atomic_t resize_pending = 0;
 volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t failed_before_request = 0;
 bool installed = false;
 
 // The handlers must never see a half-made copy: the flag is cleared before
@@ -221,11 +222,20 @@ bool exit_requested() { return interrupted != 0; }
 void exit_guard_clear_request() {
   interrupted = 0;
   end_signal = 0;
+  failed_before_request = 0;
+}
+
+void exit_guard_note_failure() {
+  if (!interrupted) failed_before_request = 1;
 }
 
 int exit_guard_finish(int status) {
   const int number = end_signal;
   if (number == 0) return status;
+  if (failed_before_request && status != 0) {
+    give_back_on_exit();
+    return status;
+  }
   std::fflush(nullptr);
   give_back_on_exit();
   // The run ended in order; a core of it would only litter the job's folder.

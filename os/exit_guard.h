@@ -52,9 +52,16 @@ bool exit_requested();
 // For tests: forget that a request came.
 void exit_guard_clear_request();
 
+// A failure of the run's own (a write that failed: a full disk) decided
+// before any end request came. Noted after a request, it is taken for the
+// request's doing (a write it interrupted) and changes nothing.
+void exit_guard_note_failure();
+
 // The end of each program's main: status as it is when no end request
-// came; else what is registered is given back and the process ends by the
-// request's signal (its default action, without a core for SIGQUIT).
+// came, or when the run failed on its own before one came (the failure's
+// status, 1, is kept); else what is registered is given back and the
+// process ends by the request's signal (its default action, without a core
+// for SIGQUIT).
 int exit_guard_finish(int status);
 
 // True once the process was continued (SIGCONT) since it was last taken;

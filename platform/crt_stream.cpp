@@ -238,7 +238,11 @@ bool crt_write_all(int fd, const char* data, size_t length) {
     if (exit_requested() && !ready_to_write(fd)) return false;
     ssize_t n = write(fd, data, length);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      // The run's own failure, unless a request to end came first.
+      exit_guard_note_failure();
+      return false;
+    }
     data += n;
     length -= static_cast<size_t>(n);
   }
