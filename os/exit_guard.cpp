@@ -45,6 +45,11 @@ volatile sig_atomic_t file_armed = 0;
 // A terminal that stopped reading (a stuck link) gets this long, in all,
 // for the bytes that give the screen back; then the run goes on without.
 constexpr int kGiveBackMs = 1500;
+// And the whole way out after an end request, the closing line's try
+// included, ends within this much of its first wait on a terminal or a
+// reader (a drawing the request came during still ends first).
+constexpr int kWayOutMs = 2000;
+volatile long long way_out_since_ms = 0;  // 0: no such wait yet
 
 long long monotonic_ms() {
   timespec now{};
@@ -56,7 +61,11 @@ long long monotonic_ms() {
 // them; true when all went. Only async-signal-safe calls. The descriptor is
 // made non-blocking meanwhile, so that a write never waits for room that a
 // stuck reader will not make; its flags are put back before returning.
+int way_out_ms_left();
+
 bool write_within(int fd, const char* bytes, size_t length, int ms) {
+  const int left_of_way_out = way_out_ms_left();
+  if (left_of_way_out >= 0 && left_of_way_out < ms) ms = left_of_way_out;
   const int flags = fcntl(fd, F_GETFL);
   const bool made_non_blocking = flags >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
   const long long deadline = monotonic_ms() + ms;
@@ -75,6 +84,13 @@ bool write_within(int fd, const char* bytes, size_t length, int ms) {
   }
   if (made_non_blocking) fcntl(fd, F_SETFL, flags);
   return done == length;
+}
+
+int way_out_ms_left() {
+  if (!interrupted) return -1;
+  if (way_out_since_ms == 0) way_out_since_ms = monotonic_ms();
+  const long long left = way_out_since_ms + kWayOutMs - monotonic_ms();
+  return left > 0 ? static_cast<int>(left) : 0;
 }
 
 // For the handlers: only async-signal-safe calls.
@@ -219,10 +235,13 @@ void exit_guard_install() {
 
 bool exit_requested() { return interrupted != 0; }
 
+int exit_guard_way_out_ms_left() { return way_out_ms_left(); }
+
 void exit_guard_clear_request() {
   interrupted = 0;
   end_signal = 0;
   failed_before_request = 0;
+  way_out_since_ms = 0;
 }
 
 void exit_guard_note_failure() {

@@ -19,7 +19,8 @@
 // not wait for the exit path: the signal's default action ends the process
 // at once, after the terminal has been put back. Nothing on the way out
 // waits without bound for a terminal that stopped reading: the bytes that
-// give its screen back get a second and a half, then the run goes on.
+// give its screen back get a second and a half, then the run goes on, and
+// the whole way out, the closing line's try included, takes 2 s at most.
 #pragma once
 
 #include <csignal>
@@ -48,6 +49,12 @@ void exit_guard_end_signals(sigset_t* set);
 
 // True once one of them arrived.
 bool exit_requested();
+
+// After an end request, how much is left of the 2 s the whole way out
+// gets, counted from its first wait (0 when none is left); -1 before any
+// request. Every wait on the way out for a terminal or a reader that may
+// have stopped takes no longer.
+int exit_guard_way_out_ms_left();
 
 // For tests: forget that a request came.
 void exit_guard_clear_request();

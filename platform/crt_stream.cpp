@@ -197,9 +197,12 @@ int open_regular_file(const char* name) {
 // A reader that takes longer than this for a block has stalled.
 constexpr int kStalledMs = 1000;
 
+// Called once the run was asked to end: the wait also keeps within the
+// way out's bound.
 bool ready_to_write(int fd) {
+  const int left = exit_guard_way_out_ms_left();
   pollfd out{fd, POLLOUT, 0};
-  return poll(&out, 1, kStalledMs) > 0 && (out.revents & POLLOUT) != 0;
+  return poll(&out, 1, left >= 0 && left < kStalledMs ? left : kStalledMs) > 0 && (out.revents & POLLOUT) != 0;
 }
 
 // 0 for reading, 1 for writing, -1 (errno EINVAL) for a mode not known.
