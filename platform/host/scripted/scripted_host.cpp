@@ -7,11 +7,10 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/crt.h"
-#include "platform/host/shared/dac_level.h"
 #include "os/exit_guard.h"
-#include "platform/host/shared/png_writer.h"
 #include "os/shown_text.h"
+#include "platform/host/shared/dac_level.h"
+#include "platform/host/shared/png_writer.h"
 #include "platform/pc.h"
 
 std::unique_ptr<ScriptedHost> ScriptedHost::open(const std::string& script_path, const char* log_path,
@@ -126,7 +125,7 @@ void ScriptedHost::snap(const ScriptCommand& command) {
 
 void ScriptedHost::log_line(const char* format, ...) const {
   if (!log_) return;
-  std::fprintf(log_, "%ld ", static_cast<long>(crt_clock_ms()));
+  std::fprintf(log_, "%ld ", static_cast<long>(host_clock_ms()));
   va_list args;
   va_start(args, format);
   std::vfprintf(log_, format, args);

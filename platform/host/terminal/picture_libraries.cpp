@@ -2,7 +2,8 @@
 // does without it.
 #include "platform/host/terminal/picture_libraries.h"
 
-std::string load_picture_libraries(PictureMode*) {
+std::string load_picture_libraries(PictureMode mode) {
+  if (mode != PictureMode::kSymbols) return std::string();
   for (const LazyLibrary* library : {&chafa_library(), &glib_library()}) {
     if (library->usable()) continue;
     return std::string("ogive: cannot load ") + library->soname() + " (" + library->problem() +
@@ -10,3 +11,5 @@ std::string load_picture_libraries(PictureMode*) {
   }
   return std::string();
 }
+
+bool symbol_libraries_usable() { return chafa_library().usable() && glib_library().usable(); }

@@ -1,7 +1,7 @@
-// picture_libraries: the libraries a terminal picture is drawn with
-// (libchafa and its GLib; sixel and kitty are written here), loaded
-// as the terminal host is made; the program links none of
-// them (shared/lazy_library.h).
+// picture_libraries: the libraries the symbols are drawn with (libchafa
+// and its GLib), loaded when a picture in symbols is about to be drawn;
+// sixel and kitty are written without them. The program links none of
+// them (os/lazy_library.h).
 #pragma once
 
 #include <string>
@@ -9,16 +9,22 @@
 #include "os/lazy_library.h"
 #include "platform/host/terminal/terminal_layout.h"
 
-// Each opened the first time it is asked for, with the calls the pictures
+// Each opened the first time it is asked for, with the calls the symbols
 // make (chafa_calls.cpp, glib_calls.cpp).
 const LazyLibrary& chafa_library();
 const LazyLibrary& glib_library();
 
-// Loads what pictures need, before anything is created (the picture
-// mode, which none of them changes any more, is passed for a library that
-// only one mode would need). Without libchafa or GLib nothing can be
-// shown: the line that says so is returned (empty when all loaded), for
-// the host to write on standard error when the picture would be shown,
-// while the user's own screen still shows; the run goes on without a
-// picture, the terminal's keys still read (as on the headless host).
-std::string load_picture_libraries(PictureMode* mode);
+// Loads what a picture in `mode` needs, before anything is created (the
+// report among it): for symbols libchafa and GLib, for sixel and kitty
+// nothing. Without them no symbols can be shown: the line that says so is
+// returned (empty when all loaded), for the host to write on standard
+// error when the picture would be shown, while the user's own screen still
+// shows; the run goes on without a picture, the terminal's keys still read
+// (as on the headless host).
+std::string load_picture_libraries(PictureMode mode);
+
+// The symbols' libraries loaded, silently: for a picture in pixels, whose
+// host loads them before anything is created all the same, so that a
+// picture that turns to symbols later (a terminal shrunk below 640x480
+// pixels, a picture in pixels that found no memory) loads nothing new.
+bool symbol_libraries_usable();

@@ -1,5 +1,5 @@
-// terminal_keys: escape sequences, UTF-8 and control bytes to key codes.
-#include "platform/host/tty/terminal_keys.h"
+// tty_keys: escape sequences, UTF-8 and control bytes to key codes.
+#include "platform/host/tty/tty_keys.h"
 
 #include <cstdlib>
 
