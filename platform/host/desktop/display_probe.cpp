@@ -89,6 +89,22 @@ bool answers(int fd, const void* greeting, size_t length, long long deadline) {
   return answered;
 }
 
+// A display that refused the connection at once (no server there) is left
+// to the window system, which finds that out as fast and says it its own
+// way; one that took it and said nothing, or whose connection did not
+// complete within the bound, does not answer.
+bool answered(int fd, const void* greeting, size_t length, long long deadline, std::string* why) {
+  if (exit_requested()) {
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  if (fd < 0 && monotonic_ms() < deadline) return true;
+  if (fd >= 0 && answers(fd, greeting, length, deadline)) return true;
+  if (exit_requested()) return false;
+  *why = "does not answer";
+  return false;
+}
+
 }  // namespace
 
 bool x11_display_answers(const std::string& display, int ms, std::string* why) {
@@ -120,9 +136,7 @@ bool x11_display_answers(const std::string& display, int ms, std::string* why) {
     if (end != number.c_str() && n >= 0 && n < 59535)
       fd = connect_tcp(host.empty() ? "localhost" : host, 6000 + static_cast<int>(n), deadline);
   }
-  if (answers(fd, setup, sizeof setup, deadline)) return true;
-  *why = fd < 0 ? "cannot be reached" : "does not answer";
-  return false;
+  return answered(fd, setup, sizeof setup, deadline, why);
 }
 
 bool wayland_display_answers(const std::string& display, const std::string& runtime_dir, int ms, std::string* why) {
@@ -131,8 +145,5 @@ bool wayland_display_answers(const std::string& display, const std::string& runt
   // wl_display.get_registry (object 1, request 1, 12 bytes, new id 2): the
   // server answers with the globals at once.
   const uint32_t get_registry[3] = {1, (12u << 16) | 1u, 2};
-  const int fd = connect_unix(path, false, deadline);
-  if (answers(fd, get_registry, sizeof get_registry, deadline)) return true;
-  *why = fd < 0 ? "cannot be reached" : "does not answer";
-  return false;
+  return answered(connect_unix(path, false, deadline), get_registry, sizeof get_registry, deadline, why);
 }

@@ -16,8 +16,9 @@
 constexpr int kDisplayAnswerMs = 2000;
 
 // DISPLAY's value: ":N", ":N.S", "unix:N", "HOST:N" (TCP, port 6000 + N),
-// "/path/to/socket[:N]". False, with why (a line's end), when nothing came
-// within ms, the display could not be reached, or an end request came.
+// "/path/to/socket[:N]". False, with why (a line's end), when it took the
+// connection and nothing came within ms, or an end request came; one that
+// cannot be reached at all is left to the window system (true).
 bool x11_display_answers(const std::string& display, int ms, std::string* why);
 
 // WAYLAND_DISPLAY's value: a socket's path, or its name in runtime_dir.
