@@ -21,9 +21,9 @@ size_t utf8_sequence(std::string_view text, size_t at, long* code_point) {
     if (!is_continuation(byte)) return 0;
     value = (value << 6) | (byte & 0x3F);
   }
-  // An overlong form (C0 9B for ESC) is no valid sequence.
-  constexpr long kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (value < kSmallest[lead.continuation_bytes]) return 0;
+  // An overlong form (C0 9B for ESC), a surrogate or a value past U+10FFFF
+  // is no valid sequence.
+  if (!utf8_value_valid(value, lead.continuation_bytes)) return 0;
   *code_point = value;
   return length;
 }
@@ -78,4 +78,13 @@ std::string quoted_text(std::string_view text) {
   quoted += escape_controls(text);
   quoted += '"';
   return quoted;
+}
+
+std::string quoted_excerpt(std::string_view text, size_t most_bytes) {
+  if (text.size() <= most_bytes) return quoted_text(text);
+  size_t cut = most_bytes;
+  // Back to the start of a sequence cut through (at most three bytes of
+  // continuation).
+  for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back) --cut;
+  return quoted_text(text.substr(0, cut)) + "\xe2\x80\xa6 (" + std::to_string(text.size()) + " bytes)";
 }

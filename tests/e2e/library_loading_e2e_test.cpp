@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/pty_program.h"
+#include "tests/support/display_socket.h"
 #include "tests/support/report_oracle.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_support.h"
@@ -101,11 +102,12 @@ class MissingLibraryTest : public ::testing::Test {
   ScratchDir dir;
 };
 
-// No window's library with a display named: headless (no terminal type
+// No window's library with a display named (one that answers): headless (no terminal type
 // known here), keys from the terminal.
 TEST_F(MissingLibraryTest, NoWindowLibraryMeansNoWindow) {
   break_library("libSDL2-2.0.so.0");
-  PtyProgram run(dir.path(), OGIVE_BINARY_DIR "/ogive", {libs(), "DISPLAY=:97", "TERM"});
+  const DisplaySocket display(true);
+  PtyProgram run(dir.path(), OGIVE_BINARY_DIR "/ogive", {libs(), "DISPLAY=" + display.display(), "TERM"});
   ASSERT_TRUE(run.wait_output("no window; the run goes on in the terminal, or headless", 10000)) << run.output();
   EXPECT_NE(run.output().find("ogive: cannot load libSDL2-2.0.so.0 ("), npos);
   expect_normal_end(run);

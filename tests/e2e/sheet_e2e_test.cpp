@@ -236,6 +236,61 @@ TEST_F(SheetTest, OnTheSystemsPaper) {
   EXPECT_EQ(unknown.err, "ogive: OGIVE.PDF: unknown paper size \"napkin\" (PAPERSIZE, PAPERCONF or /etc/papersize)\n");
 }
 
+// What the environment says of the paper and the date is checked before it
+// is used, and quoted in a failure with its controls escaped and cut to a
+// line: PAPERCONF must name a regular file of sane size (a device or a FIFO
+// would be read without end), a paper name holding "/" is no paper, and the
+// date ends with the year 9999.
+TEST_F(SheetTest, ThePaperAndTheDateFromTheEnvironmentAreChecked) {
+  write_file("job/OGIVE.DAT", kExampleJob);
+  mkfifo("fifo", 0644);
+  write_file("huge", std::string(1 << 20, 'a') + "\n");
+  write_file("long-line", std::string(1000, 'b') + "\n");
+  const std::string paper_hint = " (PAPERSIZE, PAPERCONF or /etc/papersize)\n";
+  const struct {
+    std::string environment;
+    std::string err;  // empty: the sheet is made
+  } cases[] = {
+      {"export PAPERCONF=/dev/zero; ",
+       "ogive: OGIVE.PDF: PAPERCONF names \"/dev/zero\", which is not a regular file\n"},
+      {"export PAPERCONF=$PWD/fifo; ",
+       "ogive: OGIVE.PDF: PAPERCONF names \"" + dir.path() + "/fifo\", which is not a regular file\n"},
+      {"export PAPERCONF=$PWD/huge; ", "ogive: OGIVE.PDF: PAPERCONF names \"" + dir.path() +
+                                           "/huge\", which is too large for a paper size (1048577 bytes)\n"},
+      {"export PAPERCONF=$PWD/none; ", "ogive: OGIVE.PDF: PAPERCONF names \"" + dir.path() +
+                                           "/none\", which cannot be read: No such file or directory\n"},
+      {"export PAPERSIZE=$'a4\\e]0;PWNED\\a\\e[2J'; ",
+       "ogive: OGIVE.PDF: unknown paper size \"a4\\x1b]0;PWNED\\x07\\x1b[2J\"" + paper_hint},
+      {"export PAPERCONF=$PWD/long-line; ",
+       "ogive: OGIVE.PDF: unknown paper size \"" + std::string(64, 'b') + "\"… (1000 bytes)" + paper_hint},
+      {"export PAPERSIZE=a4/; ", "ogive: OGIVE.PDF: unknown paper size \"a4/\"" + paper_hint},
+      {"export PAPERSIZE=/a4; ", "ogive: OGIVE.PDF: unknown paper size \"/a4\"" + paper_hint},
+      {"export SOURCE_DATE_EPOCH=253402300799; ", ""},  // 9999-12-31T23:59:59Z
+      {"export SOURCE_DATE_EPOCH=253402300800; ",
+       "ogive: OGIVE.PDF: SOURCE_DATE_EPOCH is not a number of seconds up to the year 9999: \"253402300800\"\n"},
+      {"export SOURCE_DATE_EPOCH=99999999999999999; ",
+       "ogive: OGIVE.PDF: SOURCE_DATE_EPOCH is not a number of seconds up to the year 9999: \"99999999999999999\"\n"},
+      {"export SOURCE_DATE_EPOCH=$'1\\e[2J'; ",
+       "ogive: OGIVE.PDF: SOURCE_DATE_EPOCH is not a number of seconds up to the year 9999: \"1\\x1b[2J\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment);
+    std::filesystem::remove("job/OGIVE.PDF");
+    const ProgramRun made = sheet("--sheet job", c.environment);
+    if (c.err.empty()) {
+      EXPECT_EQ(made.status, 0) << made.err;
+      EXPECT_NE(tool_output("pdfinfo job/OGIVE.PDF").find("CreationDate:    Fri Dec 31 23:59:59 9999"),
+                std::string::npos)
+          << tool_output("pdfinfo job/OGIVE.PDF");
+    } else {
+      EXPECT_EQ(made.status, 1);
+      EXPECT_EQ(made.out, kSheetFailed);
+      EXPECT_EQ(made.err, c.err);
+      EXPECT_FALSE(file_exists("job/OGIVE.PDF"));
+    }
+  }
+}
+
 bool is_black(uint32_t rgb) { return (rgb >> 16) < 64 && ((rgb >> 8) & 0xFF) < 64 && (rgb & 0xFF) < 64; }
 
 // The template's axis is drawn in a middle grey found nowhere else.
@@ -378,6 +433,33 @@ TEST_F(SheetTest, RefusedJobsWriteNoSheet) {
   }
 }
 
+// OGIVE.PDF and the job one file (a link either way, or a second name):
+// the sheet would replace the job, so it is refused as the report is, and
+// both stay as they were.
+TEST_F(SheetTest, ASheetThatWouldReplaceTheJobIsRefused) {
+  const struct {
+    const char* links;  // run in the job's folder, which holds OGIVE.DAT or the job as OGIVE.PDF
+    const char* job_file;
+  } cases[] = {
+      {"ln -s OGIVE.PDF OGIVE.DAT", "OGIVE.PDF"},
+      {"ln -s OGIVE.DAT OGIVE.PDF", "OGIVE.DAT"},
+      {"ln OGIVE.DAT OGIVE.PDF", "OGIVE.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.links);
+    std::filesystem::remove_all("job");
+    mkdir("job", 0755);
+    write_file(std::string("job/") + c.job_file, kExampleJob);
+    ASSERT_EQ(std::system((std::string("cd job && ") + c.links).c_str()), 0);
+    const ProgramRun made = sheet("--sheet job");
+    EXPECT_EQ(made.status, 1);
+    EXPECT_EQ(made.out, kSheetFailed);
+    EXPECT_EQ(made.err, "ogive: OGIVE.PDF is the same file as OGIVE.DAT\n");
+    EXPECT_EQ(read_file("job/OGIVE.DAT"), kExampleJob);
+    EXPECT_EQ(read_file("job/OGIVE.PDF"), kExampleJob);
+  }
+}
+
 TEST_F(SheetTest, UsageErrorsWriteNoSheet) {
   write_file("job/OGIVE.DAT", kExampleJob);
   const struct {
@@ -446,6 +528,18 @@ TEST_F(SheetTest, ASheetThatCannotBeWrittenLeavesTheOlderOne) {
 // the older sheet stays, and the program then ends by the signal (the shell
 // sees 128 + its number), as a run does. A second request ends the program
 // at once; the temporary file goes all the same.
+// Shell text for a sheet started in the background as $limit (the time
+// limit's process): finds the program, its child, as $program, and waits
+// for up to a minute until the file it writes in job/ (unnamed or not) has
+// grown past its first blocks.
+const std::string kOnceTheSheetGrows =
+    "for _ in $(seq 600); do "
+    "program=$(grep -l \"^PPid:[[:space:]]*$limit$\" /proc/[0-9]*/status 2>/dev/null); "
+    "program=${program#/proc/}; program=${program%/status}; "
+    "size=0; for fd in /proc/$program/fd/*; do case $(readlink $fd) in */job/*) "
+    "size=$(stat -L -c %s $fd 2>/dev/null || echo 0);; esac; done; "
+    "[ -n \"$program\" ] && [ \"$size\" -gt 200000 ] && break; sleep 0.1; done; ";
+
 TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
   // 200,000 passes: some six thousand pages, seconds of work.
   write_file("job/OGIVE.DAT", job_file("1.0", "1", "0.1", "0.000005", "0.75", "1.0"));
@@ -480,12 +574,7 @@ TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
           "[ \"$(awk '{print $3}' /proc/$program/stat)\" = T ] && break; sleep 0.01; done; " +
           requests + "kill -CONT $program; ";
     }
-    const ProgramRun made = sheet(
-        "--sheet job & limit=$!; for _ in $(seq 600); do "
-        "[ \"$(cat job/.OGIVE.PDF.* 2>/dev/null | wc -c)\" -gt 200000 ] && break; sleep 0.1; done; "
-        "program=$(grep -l \"^PPid:[[:space:]]*$limit$\" /proc/[0-9]*/status 2>/dev/null); "
-        "program=${program#/proc/}; program=${program%/status}; " +
-        requests + "wait $limit");
+    const ProgramRun made = sheet("--sheet job & limit=$!; " + kOnceTheSheetGrows + requests + "wait $limit");
     const std::string what = c.signals;
     EXPECT_EQ(made.status, c.status) << what << ": " << made.out << made.err;
     EXPECT_EQ(made.out, c.out) << what;
@@ -493,6 +582,34 @@ TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
     EXPECT_EQ(read_file("job/OGIVE.PDF"), kOlderSheet) << what;
     EXPECT_EQ(files_in_job(), (std::vector<std::string>{"OGIVE.DAT", "OGIVE.PDF"})) << what;
   }
+}
+
+// Killed half way (SIGKILL, no handler runs), a sheet leaves nothing in
+// the folder: it is written as an unnamed file. A temporary sheet that a
+// killed run left where the file system has no unnamed files (of the
+// name's pattern, older than this run) goes when the next sheet succeeds;
+// other files stay.
+TEST_F(SheetTest, AKilledSheetLeavesNothingBehind) {
+  write_file("job/OGIVE.DAT", job_file("1.0", "1", "0.1", "0.000005", "0.75", "1.0"));
+  write_file("job/OGIVE.PDF", kOlderSheet);
+  const ProgramRun killed = sheet("--sheet job & limit=$!; " + kOnceTheSheetGrows + "kill -KILL $program; wait $limit");
+  EXPECT_EQ(killed.status, 128 + 9) << killed.out << killed.err;
+  EXPECT_EQ(read_file("job/OGIVE.PDF"), kOlderSheet);
+  EXPECT_EQ(files_in_job(), (std::vector<std::string>{"OGIVE.DAT", "OGIVE.PDF"}));
+
+  write_file("job/OGIVE.DAT", kExampleJob);
+  for (const char* name : {".OGIVE.PDF.Stale1", ".OGIVE.PDF.Fresh2", ".OGIVE.PDF.longer7", ".OGIVE.PDF.a-b_c1"}) {
+    write_file(std::string("job/") + name, "half a sheet");
+  }
+  // Left an hour ago, and one that is not older than the run (the clock
+  // set back, or another run's).
+  ASSERT_EQ(std::system("touch -d '1 hour ago' job/.OGIVE.PDF.Stale1 job/.OGIVE.PDF.longer7 job/.OGIVE.PDF.a-b_c1 && "
+                        "touch -d '1 hour' job/.OGIVE.PDF.Fresh2"),
+            0);
+  const ProgramRun made = sheet("--sheet job");
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(files_in_job(), (std::vector<std::string>{".OGIVE.PDF.Fresh2", ".OGIVE.PDF.a-b_c1", ".OGIVE.PDF.longer7",
+                                                      "OGIVE.DAT", "OGIVE.PDF"}));
 }
 
 TEST_F(SheetTest, ATemplateThatWouldNotEndIsRefused) {

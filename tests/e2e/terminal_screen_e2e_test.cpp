@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <utility>
 
@@ -153,6 +154,37 @@ TEST_P(TerminalScreenTest, TextIsTextAtEverySize) {
   EXPECT_LT(t.find(first_readout).second, 0);
   t.run.type("\x1b");
   EXPECT_EQ(t.run.wait_exit(10000), 0);
+}
+
+// A readout longer than the room left of the picture's right edge (a job
+// in large units): at 80x24 it runs on into the free cells right of the
+// picture, whole; where no cell is free (a picture as wide as the terminal)
+// it is cut, with the mark in its last cell.
+TEST(TerminalScreenText, ALongReadoutUsesTheFreeCellsOrIsCutWithAMark) {
+  ScratchDir dir;
+  write_file("OGIVE.DAT", job_file("1000", "1", "100", "100", "750", "1000"));
+  const std::regex whole("[-+][0-9]+\\.[0-9]{3},[-+][0-9]+\\.[0-9]{3}");
+  const std::regex cut("[-+][0-9]+\\.[0-9]{3},[-+]?[0-9.]*\xE2\x80\xA6");
+  const struct {
+    int cols, rows;
+    bool spare;  // free cells right of the picture
+  } cases[] = {{80, 24, true}, {40, 30, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows));
+    TerminalScreen t(dir.path(), c.cols, c.rows, {"TERM=xterm-256color"});
+    ASSERT_EQ(t.layout.col + t.layout.cols < c.cols, c.spare);
+    ASSERT_TRUE(t.settle()) << t.run.output();
+    ASSERT_TRUE(t.type(click(t.layout, 200, 300)));
+    bool whole_found = false, cut_found = false;
+    for (int row = 0; row < t.screen.rows(); ++row) {
+      whole_found = whole_found || std::regex_search(t.screen.row_text(row), whole);
+      cut_found = cut_found || std::regex_search(t.screen.row_text(row), cut);
+    }
+    EXPECT_EQ(whole_found, c.spare) << t.screen.text();
+    EXPECT_EQ(cut_found, !c.spare) << t.screen.text();
+    t.run.type("\x1b");
+    EXPECT_EQ(t.run.wait_exit(10000), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TerminalScreenTest,

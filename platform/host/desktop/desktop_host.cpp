@@ -14,7 +14,9 @@
 #include <SDL2/SDL.h>
 
 #include "os/exit_guard.h"
+#include "os/shown_text.h"
 #include "platform/host/desktop/desktop_libraries.h"
+#include "platform/host/desktop/display_probe.h"
 #include "platform/host/desktop/frame_trace.h"
 #include "platform/host/desktop/session_bus.h"
 #include "platform/host/desktop/speaker.h"
@@ -473,9 +475,41 @@ DesktopDisplays desktop_displays() {
   return {set(std::getenv("DISPLAY")), set(wayland) && (wayland[0] == '/' || set(std::getenv("XDG_RUNTIME_DIR")))};
 }
 
+namespace {
+
+// Each display named is asked within a bound (display_probe.h); one that
+// does not answer is said and left out. True while one answered.
+bool displays_answer(bool& has_x11, bool& has_wayland) {
+  std::string why;
+  if (has_x11 && !x11_display_answers(std::getenv("DISPLAY"), kDisplayAnswerMs, &why)) {
+    has_x11 = false;
+    if (exit_requested()) return false;
+    std::fprintf(stderr, "ogive: the display %s %s: %s\n", escape_controls(std::getenv("DISPLAY")).c_str(), why.c_str(),
+                 has_wayland ? "trying Wayland" : "no window; the run goes on in the terminal, or headless");
+  }
+  if (has_x11) return true;
+  if (has_wayland) {
+    const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+    if (!wayland_display_answers(std::getenv("WAYLAND_DISPLAY"), runtime_dir != nullptr ? runtime_dir : "",
+                                 kDisplayAnswerMs, &why)) {
+      has_wayland = false;
+      if (exit_requested()) return false;
+      std::fprintf(stderr,
+                   "ogive: the Wayland display %s %s: no window; the run goes on in the terminal, or headless\n",
+                   escape_controls(std::getenv("WAYLAND_DISPLAY")).c_str(), why.c_str());
+    }
+  }
+  return has_wayland;
+}
+
+}  // namespace
+
 std::unique_ptr<Host> make_desktop_host() {
-  const auto [has_x11, has_wayland] = desktop_displays();
+  auto [has_x11, has_wayland] = desktop_displays();
   if (!has_x11 && !has_wayland) return nullptr;
+  // A display that takes the connection and never answers would hold the
+  // run inside the window system, out of reach of an end request.
+  if (!displays_answer(has_x11, has_wayland)) return nullptr;
   // Only now, with a desktop named, are the window's libraries loaded.
   if (!load_desktop_libraries(has_x11, "no window; the run goes on in the terminal, or headless")) return nullptr;
   // Only desktop video drivers: the console ones would take over the

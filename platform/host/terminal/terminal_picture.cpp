@@ -100,9 +100,34 @@ bool TerminalPicture::changed_region(const uint8_t* pixels, const uint32_t* pale
 // A character the terminal shows as it is: printable ASCII.
 bool shown_as_text(const ScreenGlyph& glyph) { return glyph.code >= 0x20 && glyph.code < 0x7F; }
 
+namespace {
+
+// The rest of a run, glyphs[from, end), from cell col of row on, past the
+// picture's right edge: into the free cells beyond it, and where they end
+// with characters left, the last cell (the picture's own last where there
+// are none) shows the cut mark.
+void place_beyond(const PictureLayout& layout, const std::vector<ScreenGlyph>& glyphs, size_t from, size_t end, int row,
+                  int col, std::vector<ScreenGlyph>& placed, std::vector<ScreenGlyph>& beyond) {
+  const int spare = layout.spare_cols;
+  for (size_t i = from; i < end; ++i, ++col) {
+    const int k = col - layout.cols;
+    if (k < spare) {
+      beyond[static_cast<size_t>(row) * spare + k] = glyphs[i];
+      continue;
+    }
+    ScreenGlyph& last = spare > 0 ? beyond[static_cast<size_t>(row) * spare + spare - 1]
+                                  : placed[static_cast<size_t>(row) * layout.cols + layout.cols - 1];
+    if (last.code != 0) last.code = kCutMark;
+    return;
+  }
+}
+
+}  // namespace
+
 void TerminalPicture::place_text(const ScreenText* text, std::vector<ScreenGlyph>& placed,
-                                 std::vector<ScreenGlyph>& shown) const {
+                                 std::vector<ScreenGlyph>& shown, std::vector<ScreenGlyph>& beyond) const {
   placed.assign(static_cast<size_t>(layout_.cols) * layout_.rows, ScreenGlyph{});
+  beyond.assign(static_cast<size_t>(layout_.spare_cols) * layout_.rows, ScreenGlyph{});
   shown.clear();
   if (text == nullptr) return;
   constexpr int kGlyphWidth = 8, kGlyphHeight = 16;
@@ -140,6 +165,10 @@ void TerminalPicture::place_text(const ScreenText* text, std::vector<ScreenGlyph
       if (col < layout_.cols && shown_as_text(glyphs[i])) {
         placed[static_cast<size_t>(row) * layout_.cols + col] = glyphs[i];
         shown.push_back(glyphs[i]);
+      } else if (col >= layout_.cols && shown_as_text(glyphs[i])) {
+        place_beyond(layout_, glyphs, i, end, row, col, placed, beyond);
+        col += static_cast<int>(end - i);
+        break;
       }
     }
     line_end = col - 1;
@@ -152,11 +181,11 @@ std::string TerminalPicture::update(const uint8_t* pixels, const uint32_t* palet
   Region region{};
   const bool fresh = !shown_ || std::memcmp(palette, shown_palette_, sizeof shown_palette_) != 0;
   bool changed = changed_region(pixels, palette, region);
-  std::vector<ScreenGlyph> placed, shown_glyphs;
+  std::vector<ScreenGlyph> placed, shown_glyphs, beyond;
   if (layout_.mode == PictureMode::kSymbols) {
     // Characters that came, went or moved: their cells are sent too, even
     // where the pixels under them are as before.
-    place_text(text, placed, shown_glyphs);
+    place_text(text, placed, shown_glyphs, beyond);
     for (int row = 0; row < layout_.rows; ++row) {
       for (int col = 0; col < layout_.cols; ++col) {
         const size_t at = static_cast<size_t>(row) * layout_.cols + col;
@@ -168,7 +197,14 @@ std::string TerminalPicture::update(const uint8_t* pixels, const uint32_t* palet
       }
     }
   }
-  if (!changed) return out;
+  const bool beyond_changed = layout_.mode == PictureMode::kSymbols && (beyond != beyond_ || fresh);
+  if (!changed && !beyond_changed) return out;
+  if (!changed) {
+    // Only text right of the picture came, went or changed.
+    beyond_ = std::move(beyond);
+    symbols_->update_beyond(beyond_, out);
+    return out;
+  }
   for (int i = 0; i < kPaletteSize; ++i) {
     rgb_[i] = uint32_t{dac_level_to_channel(palette[i])} << 16 | uint32_t{dac_level_to_channel(palette[i] >> 8)} << 8 |
               dac_level_to_channel(palette[i] >> 16);
@@ -188,6 +224,8 @@ std::string TerminalPicture::update(const uint8_t* pixels, const uint32_t* palet
       }
     }
     symbols_->update(under.empty() ? pixels : under.data(), region, rgb_, text_, out);
+    beyond_ = std::move(beyond);
+    symbols_->update_beyond(beyond_, out);
   } else {
     encode_pixels(pixels, region, fresh, out);
   }

@@ -26,6 +26,11 @@
 
 enum class SymbolSet { kBraille, kBlocks };
 
+// A text cell's code for the mark of a text cut at the last free cell
+// ('\u2026'); the screen's text shown as characters is ASCII, which it is
+// not.
+constexpr unsigned char kCutMark = 0x7F;
+
 class TerminalSymbols {
  public:
   TerminalSymbols(const PictureLayout& layout, SymbolSet symbols, TerminalColours colours);
@@ -45,6 +50,12 @@ class TerminalSymbols {
   // that differ from what the terminal shows.
   void update(const uint8_t* pixels, const CellRegion& region, const uint32_t* rgb,
               const std::vector<ScreenGlyph>& text, std::string& out);
+  // Writes the free cells right of the picture (layout.spare_cols of each
+  // of its rows) that differ from what the terminal shows: beyond holds the
+  // character of each (code 0: none, the background; kCutMark: the mark
+  // of a text cut there). For the screen's text that runs past the
+  // picture's right edge.
+  void update_beyond(const std::vector<ScreenGlyph>& beyond, std::string& out);
 
  private:
   struct Cell;
