@@ -16,7 +16,7 @@ class DisplaySocket {
   DisplaySocket(const DisplaySocket&) = delete;
   DisplaySocket& operator=(const DisplaySocket&) = delete;
   // DISPLAY's value for it: ":N".
-  std::string display() const { return ":" + std::to_string(number_); }
+  std::string display() const { return std::string(1, ':').append(std::to_string(number_)); }
 
  private:
   int fd_ = -1;
