@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <string>
 #include <utility>
 
@@ -160,5 +163,49 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalScreenTest,
                          [](const auto& size) {
                            return std::to_string(size.param.first) + "x" + std::to_string(size.param.second);
                          });
+
+// A terminal whose entry cannot hide the cursor: the cursor waits in the
+// bottom-right cell, not over the picture or after the readout.
+TEST(TerminalCursor, ParkedWhereItCannotBeHidden) {
+  ScratchDir dir;
+  write_file("OGIVE.DAT", kExampleJob);
+  TerminalScreen t(dir.path(), 80, 24, {"TERM=vt100"});
+  ASSERT_TRUE(t.settle());
+  EXPECT_EQ(t.screen.cursor(), std::make_pair(79, 23));
+  ASSERT_TRUE(t.type(click(t.layout, 200, 300)));
+  EXPECT_EQ(t.screen.cursor(), std::make_pair(79, 23));
+  t.run.type("\x1b");
+  EXPECT_EQ(t.run.wait_exit(10000), 0);
+}
+
+// No picture on this terminal (no terminal type, one without an entry, or
+// the output going elsewhere): one line on standard error says so and how
+// to end the run, once, and Esc ends it.
+TEST(TerminalWithoutPicture, OneLineSaysWhyAndHowToEnd) {
+  const struct {
+    const char* term;
+    bool output_piped;
+  } cases[] = {{"dumb", false}, {"no-such-terminal", false}, {"xterm-256color", true}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.term);
+    ScratchDir dir;
+    write_file("OGIVE.DAT", kExampleJob);
+    const std::string out = dir.path() + "/out.txt";
+    PtyProgram run(dir.path(), kOgive, {std::string("TERM=") + each.term}, {}, [&] {
+      if (!each.output_piped) return;
+      const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(file, 1);
+    });
+    ASSERT_TRUE(run.wait_sleeping(10000));
+    const std::string line = std::string("no picture on this terminal (TERM=") + each.term +
+                             "): press Esc to end, or run with --no-preview\r\n";
+    EXPECT_EQ(run.output(), line);
+    run.type("\x1b");
+    EXPECT_EQ(run.wait_exit(10000), 0);
+    const size_t first = run.output().find(line);
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(run.output().find(line, first + 1), npos) << "said twice";
+  }
+}
 
 }  // namespace
