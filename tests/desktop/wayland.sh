@@ -8,6 +8,7 @@
 #             termination request ends it with 143 after the report
 #   headless  weston without a seat (its headless back end): no window and
 #             no crash; the run goes on without one and writes the report
+# shellcheck disable=SC2119  # wait_idle takes no arguments here
 set -euo pipefail
 
 [ $# -eq 4 ] || { echo "usage: wayland.sh CASE OGIVE OGIVE_SCRIPT JOB" >&2; exit 2; }
