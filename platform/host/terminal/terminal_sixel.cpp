@@ -22,6 +22,12 @@ void encode_sixel(const std::vector<uint8_t>& indices, int width, int height, co
   for (uint8_t index : indices) {
     if (index < kSixelColours) used[index] = true;
   }
+  // A terminal may paint the pixels left out in the colour in force rather
+  // than keep the cells' (mlterm shows its own default, white): while the
+  // image is sent, that colour is the picture's background, and after it
+  // the colours are reset again, as they were before it.
+  out += "\x1b[48;2;" + std::to_string(rgb[0] >> 16 & 0xFF) + ";" + std::to_string(rgb[0] >> 8 & 0xFF) + ";" +
+         std::to_string(rgb[0] & 0xFF) + "m";
   out += "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
   const auto percent = [](uint32_t level) { return std::to_string((level * 100 + 127) / 255); };
   for (int c = 0; c < kSixelColours; ++c) {
@@ -60,5 +66,5 @@ void encode_sixel(const std::vector<uint8_t>& indices, int width, int height, co
     }
     if (top + 6 < height) out += '-';
   }
-  out += "\x1b\\";
+  out += "\x1b\\\x1b[m";
 }
