@@ -1,5 +1,5 @@
 // sdl_calls: the calls made to SDL2, through a table filled when a display
-// is found (see shared/lazy_library.h).
+// is found (see os/lazy_library.h).
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
