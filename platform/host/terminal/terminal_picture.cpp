@@ -10,6 +10,7 @@
 #include "platform/host/shared/dac_level.h"
 #include "platform/host/terminal/terminal_kitty.h"
 #include "platform/host/terminal/terminal_sixel.h"
+#include "platform/host/terminal/terminal_text.h"
 
 namespace {
 
@@ -97,53 +98,16 @@ bool TerminalPicture::changed_region(const uint8_t* pixels, const uint32_t* pale
   return true;
 }
 
-// A character the terminal shows as it is: printable ASCII.
-bool shown_as_text(const ScreenGlyph& glyph) { return glyph.code >= 0x20 && glyph.code < 0x7F; }
-
 void TerminalPicture::place_text(const ScreenText* text, std::vector<ScreenGlyph>& placed,
                                  std::vector<ScreenGlyph>& shown) const {
-  placed.assign(static_cast<size_t>(layout_.cols) * layout_.rows, ScreenGlyph{});
   shown.clear();
-  if (text == nullptr) return;
-  constexpr int kGlyphWidth = 8, kGlyphHeight = 16;
-  const std::vector<ScreenGlyph>& glyphs = text->glyphs;
-  const auto taken = [&](int row, int col) { return placed[static_cast<size_t>(row) * layout_.cols + col].code != 0; };
-  int line_y = -1, line_row = -1, line_end = 0;  // the line placed last: its pixel row, cell row, end
-  for (size_t first = 0; first < glyphs.size();) {
-    // A run: characters side by side on one pixel row.
-    size_t end = first + 1;
-    while (end < glyphs.size() && glyphs[end].y == glyphs[first].y && glyphs[end].x == glyphs[end - 1].x + kGlyphWidth)
-      ++end;
-    const ScreenGlyph& lead = glyphs[first];
-    // The row that holds most of the glyph (its upper half where two hold
-    // as much), the column of its left edge.
-    int row = (2 * lead.y + kGlyphHeight - 1) * layout_.rows / (2 * kScreenHeight);
-    int col = lead.x * layout_.cols / kScreenWidth;
-    if (lead.y == line_y) {
-      row = line_row;
-      col = std::max(col, line_end + 1);
-    } else {
-      // Where the row is taken (a squeezed terminal puts two lines of
-      // text on one row), the row below if it is free.
-      const int length = static_cast<int>(end - first);
-      const auto row_free = [&](int r) {
-        for (int c = col; c < std::min(layout_.cols, col + length); ++c) {
-          if (taken(r, c)) return false;
-        }
-        return true;
-      };
-      if (!row_free(row) && row + 1 < layout_.rows && row_free(row + 1)) ++row;
-    }
-    line_y = lead.y;
-    line_row = row;
-    for (size_t i = first; i < end; ++i, ++col) {
-      if (col < layout_.cols && shown_as_text(glyphs[i])) {
-        placed[static_cast<size_t>(row) * layout_.cols + col] = glyphs[i];
-        shown.push_back(glyphs[i]);
-      }
-    }
-    line_end = col - 1;
-    first = end;
+  if (text == nullptr) {
+    placed.assign(static_cast<size_t>(layout_.cols) * layout_.rows, ScreenGlyph{});
+    return;
+  }
+  place_text_on_cells(text->glyphs, layout_.cols, layout_.rows, placed);
+  for (const ScreenGlyph& glyph : placed) {
+    if (glyph.code != 0) shown.push_back(glyph);
   }
 }
 
