@@ -25,15 +25,31 @@ void encode_sixel(const std::vector<uint8_t>& indices, int width, int height, co
   // A terminal may paint the pixels left out in the colour in force rather
   // than keep the cells' (mlterm shows its own default, white): while the
   // image is sent, that colour is the picture's background, and after it
-  // the colours are reset again, as they were before it.
-  out += "\x1b[48;2;" + std::to_string(rgb[0] >> 16 & 0xFF) + ";" + std::to_string(rgb[0] >> 8 & 0xFF) + ";" +
-         std::to_string(rgb[0] & 0xFF) + "m";
-  out += "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
+  // the colours are reset again, as they were before it. Appended piece by
+  // piece: g++ 12 at -O2 takes the insertion at the front that
+  // "literal" + text makes for an overlapping copy (-Wrestrict).
+  out += "\x1b[48;2;";
+  out += std::to_string(rgb[0] >> 16 & 0xFF);
+  out += ';';
+  out += std::to_string(rgb[0] >> 8 & 0xFF);
+  out += ';';
+  out += std::to_string(rgb[0] & 0xFF);
+  out += 'm';
+  out += "\x1bP0;1;0q\"1;1;";
+  out += std::to_string(width);
+  out += ';';
+  out += std::to_string(height);
   const auto percent = [](uint32_t level) { return std::to_string((level * 100 + 127) / 255); };
   for (int c = 0; c < kSixelColours; ++c) {
     if (!used[c] && !all_registers) continue;
-    out += "#" + std::to_string(c) + ";2;" + percent(rgb[c] >> 16 & 0xFF) + ";" + percent(rgb[c] >> 8 & 0xFF) + ";" +
-           percent(rgb[c] & 0xFF);
+    out += '#';
+    out += std::to_string(c);
+    out += ";2;";
+    out += percent(rgb[c] >> 16 & 0xFF);
+    out += ';';
+    out += percent(rgb[c] >> 8 & 0xFF);
+    out += ';';
+    out += percent(rgb[c] & 0xFF);
   }
   std::vector<uint8_t> bits(static_cast<size_t>(width));
   for (int top = 0; top < height; top += 6) {
@@ -55,7 +71,8 @@ void encode_sixel(const std::vector<uint8_t>& indices, int width, int height, co
       if (last < 0) continue;
       if (band_started) out += '$';  // back to the band's left edge
       band_started = true;
-      out += "#" + std::to_string(c);
+      out += '#';
+      out += std::to_string(c);
       if (first > 0) append_sixel_run(out, '?', first);
       for (int x = first; x <= last;) {
         int end = x + 1;
