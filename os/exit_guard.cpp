@@ -24,6 +24,10 @@ volatile sig_atomic_t continued = 0;
 volatile sig_atomic_t failed_before_request = 0;
 bool installed = false;
 
+// A pipe whose read end becomes readable at the first end request, for a
+// sleep in a library that no signal cuts short (exit_guard_wake_fd).
+int wake_pipe[2] = {-1, -1};
+
 // The handlers must never see a half-made copy: the flag is cleared before
 // the copy changes and set after, with signal fences keeping that order.
 termios terminal_to_restore;
@@ -119,6 +123,10 @@ void on_signal(int number) {
   }
   if (!interrupted) end_signal = number;
   interrupted = 1;
+  if (wake_pipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = write(wake_pipe[1], &byte, 1);
+  }
   errno = saved_errno;
 }
 
@@ -237,11 +245,32 @@ bool exit_requested() { return interrupted != 0; }
 
 int exit_guard_way_out_ms_left() { return way_out_ms_left(); }
 
+int exit_guard_wake_fd() {
+  if (wake_pipe[0] < 0) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    wake_pipe[0] = ends[0];
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    wake_pipe[1] = ends[1];
+    // A request that came before the pipe was made still wakes its reader.
+    if (interrupted) {
+      const char byte = 1;
+      [[maybe_unused]] const ssize_t ignored = write(wake_pipe[1], &byte, 1);
+    }
+  }
+  return wake_pipe[0];
+}
+
 void exit_guard_clear_request() {
   interrupted = 0;
   end_signal = 0;
   failed_before_request = 0;
   way_out_since_ms = 0;
+  char drained[16];
+  if (wake_pipe[0] >= 0) {
+    while (read(wake_pipe[0], drained, sizeof drained) > 0) {
+    }
+  }
 }
 
 void exit_guard_note_failure() {

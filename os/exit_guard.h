@@ -56,6 +56,12 @@ bool exit_requested();
 // have stopped takes no longer.
 int exit_guard_way_out_ms_left();
 
+// A descriptor that becomes readable (and stays so) at the first end
+// request, for a thread that wakes a sleep no signal cuts short (the
+// window's event wait); -1 if it cannot be made. Made at the first call,
+// kept for the process.
+int exit_guard_wake_fd();
+
 // For tests: forget that a request came.
 void exit_guard_clear_request();
 

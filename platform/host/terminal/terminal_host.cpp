@@ -268,6 +268,10 @@ void TerminalHost::present() {
     fall_back();
     return;
   }
+  winsize window{};
+  if (!bytes.empty() && ioctl(kStdout, TIOCGWINSZ, &window) == 0) {
+    bytes += park_cursor_bytes(window.ws_row, window.ws_col);
+  }
   write_to_terminal(kStdout, bytes);
   show_notice();
 }

@@ -10,6 +10,7 @@
 #include "platform/host/shared/dac_level.h"
 #include "platform/host/terminal/terminal_kitty.h"
 #include "platform/host/terminal/terminal_sixel.h"
+#include "platform/host/terminal/terminal_text.h"
 
 namespace {
 
@@ -97,82 +98,14 @@ bool TerminalPicture::changed_region(const uint8_t* pixels, const uint32_t* pale
   return true;
 }
 
-// A character the terminal shows as it is: printable ASCII.
-bool shown_as_text(const ScreenGlyph& glyph) { return glyph.code >= 0x20 && glyph.code < 0x7F; }
-
-namespace {
-
-// The rest of a run, glyphs[from, end), from cell col of row on, past the
-// picture's right edge: into the free cells beyond it, and where they end
-// with characters left, the last cell (the picture's own last where there
-// are none) shows the cut mark.
-void place_beyond(const PictureLayout& layout, const std::vector<ScreenGlyph>& glyphs, size_t from, size_t end, int row,
-                  int col, std::vector<ScreenGlyph>& placed, std::vector<ScreenGlyph>& beyond) {
-  const int spare = layout.spare_cols;
-  for (size_t i = from; i < end; ++i, ++col) {
-    const int k = col - layout.cols;
-    if (k < spare) {
-      beyond[static_cast<size_t>(row) * spare + k] = glyphs[i];
-      continue;
-    }
-    ScreenGlyph& last = spare > 0 ? beyond[static_cast<size_t>(row) * spare + spare - 1]
-                                  : placed[static_cast<size_t>(row) * layout.cols + layout.cols - 1];
-    if (last.code != 0) last.code = kCutMark;
-    return;
-  }
-}
-
-}  // namespace
-
 void TerminalPicture::place_text(const ScreenText* text, std::vector<ScreenGlyph>& placed,
                                  std::vector<ScreenGlyph>& shown, std::vector<ScreenGlyph>& beyond) const {
-  placed.assign(static_cast<size_t>(layout_.cols) * layout_.rows, ScreenGlyph{});
-  beyond.assign(static_cast<size_t>(layout_.spare_cols) * layout_.rows, ScreenGlyph{});
   shown.clear();
-  if (text == nullptr) return;
-  constexpr int kGlyphWidth = 8, kGlyphHeight = 16;
-  const std::vector<ScreenGlyph>& glyphs = text->glyphs;
-  const auto taken = [&](int row, int col) { return placed[static_cast<size_t>(row) * layout_.cols + col].code != 0; };
-  int line_y = -1, line_row = -1, line_end = 0;  // the line placed last: its pixel row, cell row, end
-  for (size_t first = 0; first < glyphs.size();) {
-    // A run: characters side by side on one pixel row.
-    size_t end = first + 1;
-    while (end < glyphs.size() && glyphs[end].y == glyphs[first].y && glyphs[end].x == glyphs[end - 1].x + kGlyphWidth)
-      ++end;
-    const ScreenGlyph& lead = glyphs[first];
-    // The row that holds most of the glyph (its upper half where two hold
-    // as much), the column of its left edge.
-    int row = (2 * lead.y + kGlyphHeight - 1) * layout_.rows / (2 * kScreenHeight);
-    int col = lead.x * layout_.cols / kScreenWidth;
-    if (lead.y == line_y) {
-      row = line_row;
-      col = std::max(col, line_end + 1);
-    } else {
-      // Where the row is taken (a squeezed terminal puts two lines of
-      // text on one row), the row below if it is free.
-      const int length = static_cast<int>(end - first);
-      const auto row_free = [&](int r) {
-        for (int c = col; c < std::min(layout_.cols, col + length); ++c) {
-          if (taken(r, c)) return false;
-        }
-        return true;
-      };
-      if (!row_free(row) && row + 1 < layout_.rows && row_free(row + 1)) ++row;
-    }
-    line_y = lead.y;
-    line_row = row;
-    for (size_t i = first; i < end; ++i, ++col) {
-      if (col < layout_.cols && shown_as_text(glyphs[i])) {
-        placed[static_cast<size_t>(row) * layout_.cols + col] = glyphs[i];
-        shown.push_back(glyphs[i]);
-      } else if (col >= layout_.cols && shown_as_text(glyphs[i])) {
-        place_beyond(layout_, glyphs, i, end, row, col, placed, beyond);
-        col += static_cast<int>(end - i);
-        break;
-      }
-    }
-    line_end = col - 1;
-    first = end;
+  static const std::vector<ScreenGlyph> kNoText;
+  place_text_on_cells(text != nullptr ? text->glyphs : kNoText, layout_.cols, layout_.spare_cols, layout_.rows, placed,
+                      beyond);
+  for (const ScreenGlyph& glyph : placed) {
+    if (glyph.code != 0) shown.push_back(glyph);
   }
 }
 

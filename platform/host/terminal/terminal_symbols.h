@@ -23,13 +23,9 @@
 #include "platform/host/host.h"
 #include "platform/host/terminal/terminal_layout.h"
 #include "platform/host/terminal/terminal_sequences.h"
+#include "platform/host/terminal/terminal_text.h"
 
 enum class SymbolSet { kBraille, kBlocks };
-
-// A text cell's code for the mark of a text cut at the last free cell
-// ('\u2026'); the screen's text shown as characters is ASCII, which it is
-// not.
-constexpr unsigned char kCutMark = 0x7F;
 
 class TerminalSymbols {
  public:
