@@ -5,11 +5,11 @@
 // follow the picture when the menu is hidden and the readout rewritten.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <regex>
-
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -163,11 +163,38 @@ TEST_P(TerminalScreenTest, TextIsTextAtEverySize) {
 // in large units): at 80x24 it runs on into the free cells right of the
 // picture, whole; where no cell is free (a picture as wide as the terminal)
 // it is cut, with the mark in its last cell.
+// A readout in a row's text from `at`: sign, digits, '.', three digits.
+size_t number_end(const std::string& row, size_t at) {
+  if (at >= row.size() || (row[at] != '-' && row[at] != '+')) return std::string::npos;
+  size_t k = at + 1;
+  const size_t digits = k;
+  while (k < row.size() && std::isdigit(static_cast<unsigned char>(row[k]))) ++k;
+  if (k == digits || k + 4 > row.size() || row[k] != '.') return std::string::npos;
+  for (size_t d = k + 1; d < k + 4; ++d) {
+    if (!std::isdigit(static_cast<unsigned char>(row[d]))) return std::string::npos;
+  }
+  return k + 4;
+}
+
+// "x,y" whole, or "x," then the start of y cut by the mark.
+bool row_has_readout(const std::string& row, bool cut) {
+  for (size_t at = 0; at < row.size(); ++at) {
+    const size_t comma = number_end(row, at);
+    if (comma == std::string::npos || comma >= row.size() || row[comma] != ',') continue;
+    if (!cut && number_end(row, comma + 1) != std::string::npos) return true;
+    if (cut) {
+      size_t k = comma + 1;
+      if (k < row.size() && (row[k] == '-' || row[k] == '+')) ++k;
+      while (k < row.size() && (std::isdigit(static_cast<unsigned char>(row[k])) || row[k] == '.')) ++k;
+      if (row.compare(k, 3, "\xE2\x80\xA6") == 0) return true;
+    }
+  }
+  return false;
+}
+
 TEST(TerminalScreenText, ALongReadoutUsesTheFreeCellsOrIsCutWithAMark) {
   ScratchDir dir;
   write_file("OGIVE.DAT", job_file("1000", "1", "100", "100", "750", "1000"));
-  const std::regex whole("[-+][0-9]+\\.[0-9]{3},[-+][0-9]+\\.[0-9]{3}");
-  const std::regex cut("[-+][0-9]+\\.[0-9]{3},[-+]?[0-9.]*\xE2\x80\xA6");
   const struct {
     int cols, rows;
     bool spare;  // free cells right of the picture
@@ -180,8 +207,8 @@ TEST(TerminalScreenText, ALongReadoutUsesTheFreeCellsOrIsCutWithAMark) {
     ASSERT_TRUE(t.type(click(t.layout, 200, 300)));
     bool whole_found = false, cut_found = false;
     for (int row = 0; row < t.screen.rows(); ++row) {
-      whole_found = whole_found || std::regex_search(t.screen.row_text(row), whole);
-      cut_found = cut_found || std::regex_search(t.screen.row_text(row), cut);
+      whole_found = whole_found || row_has_readout(t.screen.row_text(row), false);
+      cut_found = cut_found || row_has_readout(t.screen.row_text(row), true);
     }
     EXPECT_EQ(whole_found, c.spare) << t.screen.text();
     EXPECT_EQ(cut_found, !c.spare) << t.screen.text();
