@@ -7,6 +7,7 @@
 #include "app/report_range.h"
 #include "base/records.h"
 #include "job/job_line_flags.h"
+#include "machining/ogive_profile.h"
 #include "machining/pass_positions.h"
 #include "view/view_setup.h"
 
@@ -97,6 +98,20 @@ const char* job_refusal_reason(const JobParams& job, const JobReading* reading) 
       reason = v.named() + ": the value read is beyond single precision";
       return reason.c_str();
     }
+  }
+  if (reading != nullptr && !reading->shape_problem.empty()) {
+    reason = reading->shape_problem;
+    return reason.c_str();
+  }
+  if (job.shape == NoseShape::kSecant && !(job.shape_value >= secant_least_radius(job.ogdiam, job.oglength))) {
+    // The least is named as the least single-precision value that reaches.
+    const double least = secant_least_radius(job.ogdiam, job.oglength);
+    float named_least = static_cast<float>(least);
+    if (named_least < least) named_least = std::nextafter(named_least, INFINITY);
+    reason = "shape = secant " + job_value_text(job.shape_value) +
+             ": rho is less than half the distance from the tip to the base, at least " + job_value_text(named_least) +
+             " (sqrt(oglength^2 + (ogdiam/2)^2) / 2)";
+    return reason.c_str();
   }
   if (job.ogdiam == 0) {
     reason = ogdiam.set ? ogdiam.named() + ": the ogive needs a diameter" : missing("ogdiam", 4, reading);

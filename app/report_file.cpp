@@ -28,6 +28,18 @@ bool take_lock(int fd) {
   return true;
 }
 
+// Whether another run holds the report's lock, tried on a descriptor of
+// its own (opened for reading, without blocking on a FIFO) and let go at
+// once.
+bool held_by_another_run(const char* name, const struct stat& info) {
+  if (!lockable(info)) return false;
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = !take_lock(fd);
+  close(fd);
+  return held;
+}
+
 // The system's reason, in the form of the other reasons above.
 TextStream* refused(const char* name) {
   std::fprintf(stderr, "ogive: %s: %s\n", name, std::strerror(errno));
@@ -75,8 +87,11 @@ std::string report_file_obstacle(const char* name, const char* job_name) {
       return std::string(name) + " is the same file as " + job_name +
              " (a link): the report would empty the job, so the run refuses to create it";
     }
-    if (access(name, W_OK) == 0) return std::string();
-    return std::string(name) + " cannot be written: " + std::strerror(errno);
+    if (access(name, W_OK) != 0) return std::string(name) + " cannot be written: " + std::strerror(errno);
+    if (held_by_another_run(name, info)) {
+      return std::string(name) + " is in use by another run: the report cannot be created now";
+    }
+    return std::string();
   }
   if (errno != ENOENT) return std::string(name) + " cannot be reached: " + std::strerror(errno);
   if (access(".", W_OK) == 0) return std::string();

@@ -21,7 +21,7 @@ TextStream* create_report_file(const char* name, const char* job_name);
 
 // Why the report `name` could not be created or written here, found
 // without creating or changing anything: a folder of that name, the job
-// file `job_name` itself under that name (a hard or a symbolic link), or no
+// file `job_name` itself under that name (a hard or a symbolic link), no
 // write permission on the file (when it exists) or on the current folder
-// (when it does not). Empty when nothing stands in the way.
+// (when it does not), or another run holding it (its lock). Empty when nothing stands in the way.
 std::string report_file_obstacle(const char* name, const char* job_name);

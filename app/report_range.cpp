@@ -1,6 +1,7 @@
 #include "app/report_range.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -36,6 +37,26 @@ struct RunEdges {
   }
 };
 
+// The shapes other than the tangent ogive are worked in double precision
+// and need not keep the order of their inputs, so the runs above say
+// nothing of them. Their radius over the nose has a bound instead: the
+// secant's root is at most rho, the Haack series' root at most
+// sqrt(pi + 1 + C), every other shape's radius at most R. A flat tool
+// stands at one of the radii, a round nose at most h above one, so no
+// depth of cut is farther from 0 than the stock radius, the bound and twice
+// h; when that stays a little below the single-precision range, every row
+// is finite. A job that comes nearer the range's end (lengths of 1e38) is
+// refused, though some of them might still print finite rows.
+bool other_shape_rows_finite(const OgiveArc& arc, float rs, float h) {
+  double bound = std::fabs(arc.base_radius);
+  if (arc.shape == NoseShape::kSecant) bound = arc.value + std::fabs(arc.centre_from_axis);
+  if (arc.shape == NoseShape::kHaack || arc.shape == NoseShape::kVonKarman || arc.shape == NoseShape::kLvHaack) {
+    bound = std::fabs(arc.factor) * std::sqrt(3.1415926535897931 + 1 + arc.value);
+  }
+  const double farthest = (std::fabs(rs) + bound * (1 + 1e-6) + 2 * std::fabs(static_cast<double>(h))) * (1 + 1e-6);
+  return std::isfinite(farthest) && farthest < FLT_MAX;
+}
+
 }  // namespace
 
 const char* const kCaliberNotFinite = "ogive caliber is not a finite number";
@@ -51,6 +72,9 @@ const char* report_range_failure(const JobParams& job) {
   const OgiveArc arc = ogive_arc(derived);
   const bool flat = job.toolt != 0;
   const float h = half_tool_width(job.wt);
+  if (arc.shape != NoseShape::kTangent) {
+    return other_shape_rows_finite(arc, derived.stock_radius, h) ? nullptr : kRowsNotFinite;
+  }
   const NoseSamples samples = nose_samples(h);
 
   RunEdges runs{positions, -job.oglength, {0, positions.count()}};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/nose_shape.h"
 #include "platform/pc.h"
 
 struct TextStream;
@@ -43,8 +44,12 @@ struct JobParams {
   float oglength = 0;       // ogive length, tip to base
   float ogive_caliber = 0;  // oglength / ogdiam (base/job_derived.h)
   float stock_radius = 0;   // ds * 0.5 (base/job_derived.h)
+  // The `shape` line's name (base/nose_shape.h) and value (vonkarman 0,
+  // lvhaack 1/3); a tangent ogive without the line.
+  NoseShape shape = NoseShape::kTangent;
+  float shape_value = 0;
 };
-//   written by job/job_reader.cpp (the six job values), app/program.cpp
+//   written by job/job_reader.cpp (the six job values and the shape), app/program.cpp
 //              (ogive_caliber), view/view_setup.cpp (stock_radius)
 //   read by    machining/ (profile, schedule, report), view/ (set-up and
 //              scene), app/ (the refusal rules), cli/ (--check), sheet/ (the
@@ -56,17 +61,19 @@ extern JobParams job_params;
 // that a refusal can tell a missing value from a bad one, and how many
 // lines `ogive --check` would flag, so that a run can point to it; the
 // first flagged lines themselves (`line 4 "toolt = 1 ; low speeds" sets ds`),
-// whether a line opened the data block, and for each key the first line
+// whether a line opened the data block, for each key the first line
 // that looks as if it was meant to set it but did not
 // (`line 5 "DXD = 0.5" is not read, keys are lower case`), so that a note
-// or a refusal can point at the line.
+// or a refusal can point at the line, and what was wrong with the last
+// `shape` line, which refuses the job.
 struct JobReading {
   static constexpr int kNamedFlaggedLines = 20;  // the count goes on beyond
-  bool key_set[6] = {};
+  bool key_set[7] = {};                          // the six values, then the shape
   int flagged_lines = 0;
   std::vector<std::string> flagged;  // at most kNamedFlaggedLines
   bool block_opened = false;
   std::array<std::string, 6> key_clue;
+  std::string shape_problem;  // "shape = ...: why", empty when no shape line was read or the last one reads
 };
 //   written by job/job_reader.cpp (read_job_file, through note_job_line)
 //   read by    app/ (the refusal's reason, the note on flagged lines),

@@ -26,6 +26,9 @@ namespace {
 // from the environment, and only for the question: numbers are written as
 // before.
 std::string locale_length_unit() {
+#ifndef LC_MEASUREMENT
+  return "mm";  // a C library without the category (the page's): metric
+#else
   const char* const before = std::setlocale(LC_MEASUREMENT, nullptr);
   const std::string kept = before != nullptr ? before : "C";
   std::string unit = "mm";
@@ -35,6 +38,7 @@ std::string locale_length_unit() {
   }
   std::setlocale(LC_MEASUREMENT, kept.c_str());
   return unit;
+#endif
 }
 
 // The synopsis alone follows a usage error; the help adds the rest.

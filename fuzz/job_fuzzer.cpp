@@ -174,6 +174,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   const int null_fd = open("/dev/null", O_WRONLY);
   if (null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0) std::abort();
   close(null_fd);
+  // The program's notes on standard error ("see ogive --check" for most
+  // inputs) would drown them as well. Only the program's stream is
+  // silenced: libFuzzer took its own copy of the stream at start-up, and
+  // the sanitizers write their reports to descriptor 2 itself, which stays.
+  if (std::FILE* quiet = std::fopen("/dev/null", "w")) stderr = quiet;
   return 0;
 }
 

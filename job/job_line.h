@@ -8,9 +8,13 @@
 #include <cstdint>
 
 // The keys in the order they are tested: the first one found anywhere in
-// the line wins.
+// the line wins. The six keys of the values come first; "shape" (the nose
+// shape, a name and perhaps a value, job/shape_line.h) is tested last, so
+// that a line that set a value before the shape line was known still does.
 inline constexpr int kJobKeyCount = 6;
-inline constexpr const char* kJobKeys[kJobKeyCount] = {"ds", "toolt", "wt", "dxd", "ogdiam", "oglength"};
+inline constexpr int kShapeKey = kJobKeyCount;
+inline constexpr int kAllJobKeyCount = kJobKeyCount + 1;
+inline constexpr const char* kJobKeys[kAllJobKeyCount] = {"ds", "toolt", "wt", "dxd", "ogdiam", "oglength", "shape"};
 inline constexpr int kToolTypeKey = 1;  // "toolt", the one integer value
 
 // Lines are read in pieces of at most this many characters: a longer line
@@ -34,10 +38,10 @@ struct JobLine {
   JobLineRole role;
   const char* text;        // the line with its white space trimmed, before the value is cut out
   bool ends_line;          // it ended with a line feed (else it was cut at kJobLinePiece, or the file ended)
-  int key;                 // kSetsValue: the index in kJobKeys; else -1
+  int key;                 // kSetsValue: the index in kJobKeys (kShapeKey for the shape); else -1
   size_t key_at;           // kSetsValue: where in text the key was found
   const char* value_text;  // kSetsValue: the value token, null when there is none
-  double stored;           // kSetsValue: the value as stored in its field
+  double stored;           // kSetsValue: the value as stored in its field (the shape's value for kShapeKey)
 };
 
 using JobLineWatcher = void (*)(const JobLine& line, void* context);

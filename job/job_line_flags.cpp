@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/records.h"
+#include "job/shape_line.h"
 #include "os/shown_text.h"
 
 namespace {
@@ -124,7 +125,7 @@ void flag_no_key(const JobLine& line, Flags& flags) {
   const std::string text = line.text;
   const std::string word = trimmed(text.substr(0, text.find('=')).c_str());
   const std::string lower = lower_case(word);
-  for (const char* key : kJobKeys) {
+  for (const char* key : kJobKeys) {  // the shape's key too
     if (lower.find(key) != std::string::npos) {
       flags.push_back(quoted_text(word) + " is no key: the keys are written in lower case, as " + key);
       return;
@@ -230,7 +231,12 @@ std::vector<std::string> JobLineFlagger::flags_of(const JobLine& line) {
     case JobLineRole::kSetsValue: {
       flag_key_place(line, flags);
       flag_tab_before_equals(line, flags);
-      flag_value_text(line, flags);
+      if (line.key == kShapeKey) {
+        const std::string problem = read_shape_line(line.value_text).problem;
+        if (!problem.empty()) flags.push_back("the job cannot run: " + problem);
+      } else {
+        flag_value_text(line, flags);
+      }
       int& first = set_on_line_[line.key];
       if (first != 0) {
         flags.push_back(std::string(kJobKeys[line.key]) + " is given again (before on line " + std::to_string(first) +

@@ -38,12 +38,12 @@ class JobLineFlagger {
   // Whether a line so far opened the data block.
   bool block_opened() const { return block_opened_; }
 
-  // The line that last set the key (an index in kJobKeys), 0 for none.
+  // The line that last set the key (an index in kJobKeys, the shape's too), 0 for none.
   int set_on_line(int key) const { return set_on_line_[key]; }
 
  private:
   int line_number_ = 1;
   int piece_ = 0;
   bool block_opened_ = false;
-  int set_on_line_[kJobKeyCount] = {};
+  int set_on_line_[kAllJobKeyCount] = {};
 };

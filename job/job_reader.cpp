@@ -10,6 +10,7 @@
 #include "base/records.h"
 #include "console/beep.h"
 #include "job/job_line_flags.h"
+#include "job/shape_line.h"
 #include "os/exit_guard.h"
 #include "platform/crt.h"
 
@@ -18,7 +19,7 @@ namespace {
 // "dxd = 0.05 ; feeds" sets ds: the comment holds "ds", and ds is tested
 // first. -1 when no key occurs.
 int find_key(const char* line, size_t* at) {
-  for (int k = 0; k < kJobKeyCount; k++) {
+  for (int k = 0; k < kAllJobKeyCount; k++) {
     if (const char* found = std::strstr(line, kJobKeys[k])) {
       *at = static_cast<size_t>(found - line);
       return k;
@@ -44,6 +45,14 @@ float* real_field(int key) {
 
 // Stores the value in the key's field and gives it back as stored.
 double store_value(int key, const char* value) {
+  if (key == kShapeKey) {
+    // A line that does not read as a shape refuses the job (the reading
+    // notes why); what it leaves stored is never used.
+    const ShapeLine shape = read_shape_line(value);
+    job_params.shape = shape.problem.empty() ? shape.shape : NoseShape::kTangent;
+    job_params.shape_value = shape.problem.empty() ? shape.value : 0.0f;
+    return job_params.shape_value;
+  }
   if (key == kToolTypeKey) {
     job_params.toolt = value ? parse_job_integer(value) : 0;
     return job_params.toolt;
@@ -127,6 +136,9 @@ void note_reading(const JobLine& line, void* context) {
   RunReading& reading = *static_cast<RunReading*>(context);
   const int line_number = reading.flagger.line_number();
   note_job_line(job_reading, line_number, line, reading.flagger.flags_of(line));
+  if (line.role == JobLineRole::kSetsValue && line.key == kShapeKey) {
+    job_reading.shape_problem = shape_line_refusal(line.value_text);
+  }
   if (reading.watcher != nullptr) reading.watcher(line, reading.context);
 }
 

@@ -22,10 +22,9 @@ constexpr int kPassesAhead = 32;
 // Working out a pass has no effect but its values, except where a square
 // root meets a negative number and reports it. Where the radius never
 // falls none does (its argument is least at the tip, and not negative
-// there), so a few passes are worked out ahead of showing their tools and
-// writing their rows: the arithmetic of one pass waits on long chains of
-// extended-precision steps, and passes worked out back to back overlap
-// their waits. Elsewhere every pass is shown and written before the next is
+// there), nor for a shape other than the tangent ogive (roots_quiet), so a few passes are worked out ahead of showing
+// their tools and writing their rows: the arithmetic of one pass waits on long chains of extended-precision steps, and
+// passes worked out back to back overlap their waits. Elsewhere every pass is shown and written before the next is
 // worked out, so that every report of a negative root comes where it did.
 void run_pass_schedule(const PassToolSink& tools, const PassRowSink& rows) {
   const JobParams& job = job_params;
@@ -33,7 +32,7 @@ void run_pass_schedule(const PassToolSink& tools, const PassRowSink& rows) {
   const float h = half_tool_width(job.wt);
   const OgiveArc arc = ogive_arc();
   const NoseSamples samples = nose_samples(h);
-  const int ahead = arc.never_falls ? kPassesAhead : 1;
+  const int ahead = arc.roots_quiet ? kPassesAhead : 1;
   PassOutcome outcomes[kPassesAhead];
   float x = 0;
   int16_t i = 1;

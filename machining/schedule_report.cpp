@@ -17,6 +17,14 @@ void write_report_header() {
   crt_fprintf(io_stream, "ogive diameter = %.3f\n", static_cast<double>(job.ogdiam));
   crt_fprintf(io_stream, "ogive length = %.3f\n", static_cast<double>(job.oglength));
   crt_fprintf(io_stream, "ogive caliber = %.3f\n", static_cast<double>(job.ogive_caliber));
+  // A job without a shape line, or naming the tangent ogive, writes the
+  // report as it always has; every other shape is named, with its value.
+  const NoseShapeInfo& shape = nose_shape_info(job.shape);
+  if (job.shape != NoseShape::kTangent && shape.value_name != nullptr) {
+    crt_fprintf(io_stream, "ogive shape = %s %.3f\n", shape.name, static_cast<double>(job.shape_value));
+  } else if (job.shape != NoseShape::kTangent) {
+    crt_fprintf(io_stream, "ogive shape = %s\n", shape.name);
+  }
   crt_fprintf(io_stream, "\nstart with left side of tool against end of stock\n\n");
   crt_fprintf(io_stream, "c=compound rest setting (axial feed)\n");
   crt_fprintf(io_stream, "d=diameter of resulting cut\n");

@@ -4,6 +4,8 @@
 // runs markedly faster with the arithmetic in it.
 #pragma once
 
+#include <initializer_list>
+
 #include "machining/ogive_profile.h"
 
 constexpr int kNoseSamples = 13;  // 0, 15, ..., 180 degrees
@@ -67,10 +69,55 @@ inline float nose_sample_x(float xm, const NoseSamples& samples, int n) {
 // The round nose, centre at xm: its centre must stand at least r + py from
 // the axis for every sample that lies py nearer the axis than the centre
 // over a finished radius r.
+//
+// A shape that rises only within its error bound (ogive_profile.h) lets a
+// sample go by one worked out farther from the tip: the sample's radius is
+// at most that one's and twice the bound, so when that and the sample's own
+// depth ask no more than the height found so far, the sample cannot raise
+// the nose, and is not worked out. The same holds across the end face and
+// the base where the radius there keeps rising (round_tool_height says
+// when). The samples at 180 degrees (the
+// farthest) and from 90 to 120 (the deepest) are worked out first; 135 to
+// 165 go by the one at 180, those before 90 by their mirror at 180 - theta
+// where it was worked out, else by the one at 180.
+template <SquareRoot kRoot = crt_sqrt>
+inline float round_tool_height_within_bound(const OgiveArc& arc, float xm, const NoseSamples& samples) {
+  constexpr int kFarthest = kNoseSamples - 1;
+  float radius[kNoseSamples];
+  bool worked_out[kNoseSamples] = {};
+  float m = 0;
+  const auto work_out = [&](int n) {
+    radius[n] = finished_radius_at<kRoot>(arc, nose_sample_x(xm, samples, n));
+    worked_out[n] = true;
+    const long double need = static_cast<long double>(radius[n]) + samples.below[n];
+    if (need > m) m = static_cast<float>(need);
+  };
+  const auto work_out_unless_covered = [&](int n, int by) {
+    if (worked_out[by] && samples.along[by] <= samples.along[n]) {
+      const long double most = static_cast<long double>(radius[by]) + 2 * arc.error_bound + samples.below[n];
+      if (most <= m) return;
+    }
+    work_out(n);
+  };
+  for (const int n : {kFarthest, 6, 7, 8}) work_out(n);
+  for (const int n : {9, 10, 11}) work_out_unless_covered(n, kFarthest);
+  for (int n = 0; n < 6; n++) work_out_unless_covered(n, worked_out[kFarthest - n] ? kFarthest - n : kFarthest);
+  return m;
+}
+
 template <SquareRoot kRoot = crt_sqrt>
 inline float round_tool_height(const OgiveArc& arc, float xm, const NoseSamples& samples) {
-  const bool over_ogive = arc.never_falls && static_cast<float>(xm + samples.nearest_tip) < 0 &&
-                          -static_cast<float>(xm + samples.farthest_from_tip) <= arc.oglength;
+  const float farthest = -static_cast<float>(xm + samples.farthest_from_tip);
+  // Beyond the end face the radius counts 0, below every radius of these
+  // shapes (less their bound); beyond the base the stock's, above every
+  // one where it is not below R and the shape rises all the way.
+  const bool rises_under_nose =
+      farthest <= arc.rises_up_to || (arc.rises_up_to >= arc.oglength && arc.stock_radius >= arc.base_radius);
+  if (!arc.never_falls && arc.rises_within_bound && rises_under_nose) {
+    return round_tool_height_within_bound<kRoot>(arc, xm, samples);
+  }
+  const bool over_ogive =
+      arc.never_falls && static_cast<float>(xm + samples.nearest_tip) < 0 && farthest <= arc.oglength;
   static constexpr int kEverySample[kNoseSamples] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   const int* worked_out = over_ogive ? samples.uncovered : kEverySample;
   const int count = over_ogive ? samples.uncovered_count : kNoseSamples;

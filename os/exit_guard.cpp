@@ -21,7 +21,12 @@ volatile sig_atomic_t interrupted = 0;
 volatile sig_atomic_t end_signal = 0;  // the first end request's signal
 volatile sig_atomic_t resize_pending = 0;
 volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t failed_before_request = 0;
 bool installed = false;
+
+// A pipe whose read end becomes readable at the first end request, for a
+// sleep in a library that no signal cuts short (exit_guard_wake_fd).
+int wake_pipe[2] = {-1, -1};
 
 // The handlers must never see a half-made copy: the flag is cleared before
 // the copy changes and set after, with signal fences keeping that order.
@@ -44,6 +49,11 @@ volatile sig_atomic_t file_armed = 0;
 // A terminal that stopped reading (a stuck link) gets this long, in all,
 // for the bytes that give the screen back; then the run goes on without.
 constexpr int kGiveBackMs = 1500;
+// And the whole way out after an end request, the closing line's try
+// included, ends within this much of its first wait on a terminal or a
+// reader (a drawing the request came during still ends first).
+constexpr int kWayOutMs = 2000;
+volatile long long way_out_since_ms = 0;  // 0: no such wait yet
 
 long long monotonic_ms() {
   timespec now{};
@@ -55,7 +65,11 @@ long long monotonic_ms() {
 // them; true when all went. Only async-signal-safe calls. The descriptor is
 // made non-blocking meanwhile, so that a write never waits for room that a
 // stuck reader will not make; its flags are put back before returning.
+int way_out_ms_left();
+
 bool write_within(int fd, const char* bytes, size_t length, int ms) {
+  const int left_of_way_out = way_out_ms_left();
+  if (left_of_way_out >= 0 && left_of_way_out < ms) ms = left_of_way_out;
   const int flags = fcntl(fd, F_GETFL);
   const bool made_non_blocking = flags >= 0 && (flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
   const long long deadline = monotonic_ms() + ms;
@@ -74,6 +88,13 @@ bool write_within(int fd, const char* bytes, size_t length, int ms) {
   }
   if (made_non_blocking) fcntl(fd, F_SETFL, flags);
   return done == length;
+}
+
+int way_out_ms_left() {
+  if (!interrupted) return -1;
+  if (way_out_since_ms == 0) way_out_since_ms = monotonic_ms();
+  const long long left = way_out_since_ms + kWayOutMs - monotonic_ms();
+  return left > 0 ? static_cast<int>(left) : 0;
 }
 
 // For the handlers: only async-signal-safe calls.
@@ -102,6 +123,10 @@ void on_signal(int number) {
   }
   if (!interrupted) end_signal = number;
   interrupted = 1;
+  if (wake_pipe[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = write(wake_pipe[1], &byte, 1);
+  }
   errno = saved_errno;
 }
 
@@ -167,6 +192,14 @@ void give_back_on_exit() {
   terminal_armed = 0;
 }
 
+// Ignored as the process started (a parent's SIG_IGN survives exec). Once
+// installed, the guard's own handlers are never SIG_IGN, so a second
+// install keeps them.
+bool ignored_by_parent(int number) {
+  struct sigaction before {};
+  return sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 void exit_guard_end_signals(sigset_t* set) {
@@ -179,16 +212,17 @@ void exit_guard_install() {
   action.sa_handler = on_signal;
   exit_guard_end_signals(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked read must wake up
-  for (int signal : kEndSignals) sigaction(signal, &action, nullptr);
+  for (int signal : kEndSignals) {
+    // One that the parent ignores stays ignored: that is what nohup (a
+    // hang-up) and a shell's `trap ''` ask for.
+    if (!ignored_by_parent(signal)) sigaction(signal, &action, nullptr);
+  }
   for (int number : kWriteFailureSignals) std::signal(number, SIG_IGN);
   struct sigaction sudden {};
   sudden.sa_handler = on_sudden_end;
   sudden.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (int number : kSuddenEndSignals) {
-    // One that the parent ignores (as nohup does) stays ignored.
-    struct sigaction before {};
-    if (sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
-    sigaction(number, &sudden, nullptr);
+    if (!ignored_by_parent(number)) sigaction(number, &sudden, nullptr);
   }
   // Only the terminal host's sleep needs to wake on a resize, and ppoll
   // always does (it is never restarted); every other call goes on as if
@@ -209,14 +243,47 @@ void exit_guard_install() {
 
 bool exit_requested() { return interrupted != 0; }
 
+int exit_guard_way_out_ms_left() { return way_out_ms_left(); }
+
+int exit_guard_wake_fd() {
+  if (wake_pipe[0] < 0) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    wake_pipe[0] = ends[0];
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    wake_pipe[1] = ends[1];
+    // A request that came before the pipe was made still wakes its reader.
+    if (interrupted) {
+      const char byte = 1;
+      [[maybe_unused]] const ssize_t ignored = write(wake_pipe[1], &byte, 1);
+    }
+  }
+  return wake_pipe[0];
+}
+
 void exit_guard_clear_request() {
   interrupted = 0;
   end_signal = 0;
+  failed_before_request = 0;
+  way_out_since_ms = 0;
+  char drained[16];
+  if (wake_pipe[0] >= 0) {
+    while (read(wake_pipe[0], drained, sizeof drained) > 0) {
+    }
+  }
+}
+
+void exit_guard_note_failure() {
+  if (!interrupted) failed_before_request = 1;
 }
 
 int exit_guard_finish(int status) {
   const int number = end_signal;
   if (number == 0) return status;
+  if (failed_before_request && status != 0) {
+    give_back_on_exit();
+    return status;
+  }
   std::fflush(nullptr);
   give_back_on_exit();
   // The run ended in order; a core of it would only litter the job's folder.

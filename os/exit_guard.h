@@ -19,7 +19,8 @@
 // not wait for the exit path: the signal's default action ends the process
 // at once, after the terminal has been put back. Nothing on the way out
 // waits without bound for a terminal that stopped reading: the bytes that
-// give its screen back get a second and a half, then the run goes on.
+// give its screen back get a second and a half, then the run goes on, and
+// the whole way out, the closing line's try included, takes 2 s at most.
 #pragma once
 
 #include <csignal>
@@ -27,7 +28,8 @@
 
 #include <termios.h>
 
-// Installs the handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT, and
+// Installs the handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT (each one
+// the parent ignores stays ignored: nohup, `trap ''`), and
 // ignores SIGPIPE and SIGXFSZ, so that a write they would end the run on
 // fails instead and is reported (again harmless). The other signals whose
 // default ends the process at once (SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
@@ -48,12 +50,31 @@ void exit_guard_end_signals(sigset_t* set);
 // True once one of them arrived.
 bool exit_requested();
 
+// After an end request, how much is left of the 2 s the whole way out
+// gets, counted from its first wait (0 when none is left); -1 before any
+// request. Every wait on the way out for a terminal or a reader that may
+// have stopped takes no longer.
+int exit_guard_way_out_ms_left();
+
+// A descriptor that becomes readable (and stays so) at the first end
+// request, for a thread that wakes a sleep no signal cuts short (the
+// window's event wait); -1 if it cannot be made. Made at the first call,
+// kept for the process.
+int exit_guard_wake_fd();
+
 // For tests: forget that a request came.
 void exit_guard_clear_request();
 
+// A failure of the run's own (a write that failed: a full disk) decided
+// before any end request came. Noted after a request, it is taken for the
+// request's doing (a write it interrupted) and changes nothing.
+void exit_guard_note_failure();
+
 // The end of each program's main: status as it is when no end request
-// came; else what is registered is given back and the process ends by the
-// request's signal (its default action, without a core for SIGQUIT).
+// came, or when the run failed on its own before one came (the failure's
+// status, 1, is kept); else what is registered is given back and the
+// process ends by the request's signal (its default action, without a core
+// for SIGQUIT).
 int exit_guard_finish(int status);
 
 // True once the process was continued (SIGCONT) since it was last taken;

@@ -57,3 +57,12 @@ std::string quoted_text(std::string_view text) {
   quoted += '"';
   return quoted;
 }
+
+std::string quoted_excerpt(std::string_view text, size_t most_bytes) {
+  if (text.size() <= most_bytes) return quoted_text(text);
+  size_t cut = most_bytes;
+  // Back to the start of a sequence cut through (at most three bytes of
+  // continuation).
+  for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back) --cut;
+  return quoted_text(text.substr(0, cut)) + "\xe2\x80\xa6 (" + std::to_string(text.size()) + " bytes)";
+}

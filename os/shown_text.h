@@ -18,3 +18,9 @@ std::string escape_controls(std::string_view text);
 
 // The same between double quotes, as the findings of `ogive --check` show it.
 std::string quoted_text(std::string_view text);
+
+// The same for text from the environment or a file, which may be of any
+// length: past most_bytes it is cut (never inside a UTF-8 sequence) and
+// marked, `"aaaa"… (1048576 bytes)`, so that a message stays a line.
+constexpr size_t kQuotedExcerptBytes = 64;
+std::string quoted_excerpt(std::string_view text, size_t most_bytes = kQuotedExcerptBytes);

@@ -30,10 +30,7 @@ inline size_t utf8_sequence_length(std::string_view text, size_t at, long* code_
     if ((byte & 0xC0) != 0x80) return 0;
     value = (value << 6) | (byte & 0x3F);
   }
-  constexpr long kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (value < kSmallest[lead.continuation_bytes] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return 0;
-  }
+  if (!utf8_value_valid(value, lead.continuation_bytes)) return 0;
   if (code_point != nullptr) *code_point = value;
   return length;
 }

@@ -81,7 +81,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # files; its desktop action opens the sheet with xdg-open.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libsdl2-2.0-0 (>= 2.0.12), libx11-6 (>= 2:1.7.0), libchafa0 (>= 1.10.0), libglib2.0-0 (>= 2.12.0), libcairo2 (>= 1.15.8), libfreetype6 (>= 2.2.1), libpaper1, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# The decoration plugin draws the window's title bar and borders on a
+# Wayland desktop that leaves them to the program (GNOME).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libdecor-0-plugin-1-cairo")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -197,9 +197,12 @@ int open_regular_file(const char* name) {
 // A reader that takes longer than this for a block has stalled.
 constexpr int kStalledMs = 1000;
 
+// Called once the run was asked to end: the wait also keeps within the
+// way out's bound.
 bool ready_to_write(int fd) {
+  const int left = exit_guard_way_out_ms_left();
   pollfd out{fd, POLLOUT, 0};
-  return poll(&out, 1, kStalledMs) > 0 && (out.revents & POLLOUT) != 0;
+  return poll(&out, 1, left >= 0 && left < kStalledMs ? left : kStalledMs) > 0 && (out.revents & POLLOUT) != 0;
 }
 
 // 0 for reading, 1 for writing, -1 (errno EINVAL) for a mode not known.
@@ -238,7 +241,11 @@ bool crt_write_all(int fd, const char* data, size_t length) {
     if (exit_requested() && !ready_to_write(fd)) return false;
     ssize_t n = write(fd, data, length);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      // The run's own failure, unless a request to end came first.
+      exit_guard_note_failure();
+      return false;
+    }
     data += n;
     length -= static_cast<size_t>(n);
   }

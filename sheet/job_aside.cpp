@@ -60,6 +60,13 @@ double draw_notes(cairo_t* cr, const SheetLayout& l, const SheetFonts& f, const 
 
 }  // namespace
 
+std::string shape_on_sheet(const JobParams& job) {
+  const NoseShapeInfo& info = nose_shape_info(job.shape);
+  std::string text = info.words;
+  if (info.value_sign != nullptr) text += std::string(", ") + info.value_sign + " = " + job_value_text(job.shape_value);
+  return text;
+}
+
 void draw_job_aside(SheetPages& pages, int64_t passes) {
   if (pages.stopped) return;
   cairo_t* cr = pages.cr;
@@ -84,7 +91,7 @@ void draw_job_aside(SheetPages& pages, int64_t passes) {
   char caliber[32];
   std::snprintf(caliber, sizeof caliber, "%.4g", static_cast<double>(job.ogive_caliber));
   // The values in words, each with the key that set it.
-  const std::vector<std::string> values = {
+  std::vector<std::string> values = {
       "stock diameter (ds) " + length(job.ds),
       (flat ? "flat tool (toolt " : "round-nosed tool (toolt ") + std::to_string(job.toolt) + "), " + length(job.wt) +
           (flat ? " wide (wt)" : " across (wt)"),
@@ -94,6 +101,9 @@ void draw_job_aside(SheetPages& pages, int64_t passes) {
       std::string("caliber ") + caliber,
       "passes " + std::to_string(passes),
   };
+  // A tangent ogive's sheet is as it always was; another shape is named
+  // after the ogive's length.
+  if (job.shape != NoseShape::kTangent) values.insert(values.begin() + 5, "shape: " + shape_on_sheet(job));
   use_font(cr, f.sans, 9.5 * s);
   for (const std::string& value : values) {
     for (const std::string& line : wrapped_lines(cr, value, box.width)) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "os/shown_text.h"
+
 bool sheet_date(SheetDate* date, std::string* error) {
   std::time_t when = std::time(nullptr);
   bool utc = false;
@@ -11,8 +13,11 @@ bool sheet_date(SheetDate* date, std::string* error) {
     char* end = nullptr;
     errno = 0;
     const long long seconds = std::strtoll(epoch, &end, 10);
-    if (end == epoch || *end != '\0' || errno != 0 || seconds < 0) {
-      *error = std::string("SOURCE_DATE_EPOCH is not a number of seconds: ") + epoch;
+    // The date is written with a year of four digits: 9999-12-31T23:59:59Z
+    // is the last moment it can name.
+    constexpr long long kLastSecond = 253402300799;
+    if (end == epoch || *end != '\0' || errno != 0 || seconds < 0 || seconds > kLastSecond) {
+      *error = "SOURCE_DATE_EPOCH is not a number of seconds up to the year 9999: " + quoted_excerpt(epoch);
       return false;
     }
     when = static_cast<std::time_t>(seconds);

@@ -1,10 +1,13 @@
-// The sheet's file. It is written under a temporary name in the job's
-// folder and renamed over OGIVE.PDF only once complete and on disk, so a
-// sheet that fails half way leaves an older OGIVE.PDF as it was and no
-// half-written file behind.
+// The sheet's file. It is written as an unnamed file in the job's folder
+// (O_TMPFILE; where the file system has none, under a temporary name),
+// named and renamed over OGIVE.PDF only once complete and on disk, so a
+// sheet that fails half way, or is killed, leaves an older OGIVE.PDF as it
+// was and no half-written file behind. A temporary name a killed run left
+// (no unnamed files) is removed when a later sheet in that folder succeeds.
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -35,10 +38,13 @@ class SheetFile {
 
  private:
   bool flush();
+  bool give_name();
+  void remove_stale_temporaries() const;
   void remove();
 
   int fd_ = -1;
   std::string temporary_;
   std::vector<unsigned char> buffer_;
   int write_errno_ = 0;
+  timespec started_{};
 };

@@ -1,5 +1,6 @@
 #include "sheet/shop_sheet.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,8 +54,8 @@ std::string current_folder() {
 
 // A sheet that cannot be made: the reason on standard error, the failure as
 // the run words its own, status 1. Nothing was written to OGIVE.PDF.
-int sheet_failure(const std::string& reason) {
-  std::fprintf(stderr, "ogive: %s: %s\n", kSheetFileName, reason.c_str());
+int sheet_failure_said(const std::string& line, const std::string& reason) {
+  std::fprintf(stderr, "ogive: %s\n", line.c_str());
   crt_printf("FAILED TO WRITE SHEET FILE: %s\n", kSheetFileName);
   notify_failure("FAILED TO WRITE SHEET FILE: %s\n%s", kSheetFileName, reason.c_str());
   crt_fcloseall();
@@ -83,6 +84,20 @@ std::string paper_too_small(const Paper& paper, const SheetLayout& layout) {
   return reason;
 }
 
+int sheet_failure(const std::string& reason) {
+  return sheet_failure_said(std::string(kSheetFileName) + ": " + reason, reason);
+}
+
+// OGIVE.PDF and the job one file under two names (a hard link, or a
+// symbolic one either way): the sheet put in its place would replace the
+// job, so it is refused as the report is.
+bool sheet_is_the_job() {
+  struct stat sheet {
+  }, job{};
+  return stat(kSheetFileName, &sheet) == 0 && stat(kJobFileName, &job) == 0 && sheet.st_dev == job.st_dev &&
+         sheet.st_ino == job.st_ino;
+}
+
 struct Surface {
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
@@ -104,6 +119,10 @@ int write_shop_sheet(const std::string& unit) {
   if (!load_sheet_libraries(&error)) return sheet_failure(error);
   std::string title;
   if (const int status = read_checked_job(take_title, &title); status != 0) return status;
+  if (sheet_is_the_job()) {
+    const std::string same = std::string("is the same file as ") + kJobFileName;
+    return sheet_failure_said(std::string(kSheetFileName) + " " + same, same);
+  }
   frame_view();
   const int64_t passes = count_passes(job_params.dxd, job_params.oglength);
 

@@ -70,6 +70,34 @@ void draw_join_marks(cairo_t* cr, const Tile& tile) {
   cairo_stroke(cr);
 }
 
+// Where the profile rises steeply (the ellipse, a power below 1 and the
+// Haack series stand upright at the tip) a chord between two samples may
+// stray from the curve by far more than the samples' spacing suggests: a
+// chord whose middle lies off the curve by more than kChordMillimetres is
+// halved, up to kChordHalvings times (1/4096 of a sample).
+constexpr double kChordMillimetres = 0.005;
+constexpr int kChordHalvings = 12;
+
+struct ProfileChords {
+  const Tile& tile;
+  const OgiveArc& arc;
+  PagePath& path;
+  double tolerance;  // in job units
+
+  void add(float d0, double r0, float d1, double r1, int halvings) const {
+    const float middle = static_cast<float>((static_cast<double>(d0) + d1) / 2);
+    if (halvings > 0 && middle > d0 && middle < d1) {
+      const double rm = arc_radius<quiet_sqrt>(arc, middle);
+      if (std::fabs(rm - (r0 + r1) / 2) > tolerance) {
+        add(d0, r0, middle, rm, halvings - 1);
+        add(middle, rm, d1, r1, halvings - 1);
+        return;
+      }
+    }
+    path.segment(tile.x(-static_cast<double>(d0)), tile.y(r0), tile.x(-static_cast<double>(d1)), tile.y(r1));
+  }
+};
+
 // The profile from the tip (d = 0, x = 0) to the base (d = oglength), the
 // radius of each sample worked out as the profile itself works it out; only
 // the samples this tile can show, and one beyond on either side.
@@ -91,12 +119,14 @@ void draw_profile(cairo_t* cr, const Tile& tile) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   PagePath path(cr, p.area, 4);
-  double px = 0, py = 0;
+  const ProfileChords chords{tile, arc, path, kChordMillimetres / (p.unit_points / kPointsPerMillimetre)};
+  float pd = 0;
+  double pr = 0;
   for (double k = first_sample; k <= last_sample; k++) {
     const float d = static_cast<float>(std::min(k * step, length));
-    const double x = tile.x(-static_cast<double>(d)), y = tile.y(arc_radius<quiet_sqrt>(arc, d));
-    if (k > first_sample) path.segment(px, py, x, y);
-    px = x, py = y;
+    const double r = arc_radius<quiet_sqrt>(arc, d);
+    if (k > first_sample) chords.add(pd, pr, d, r, kChordHalvings);
+    pd = d, pr = r;
   }
   cairo_stroke(cr);
   // The base, where the ogive meets the cylinder of its diameter.
@@ -233,6 +263,14 @@ bool plan_template(const SheetLayout& layout, const std::string& unit, TemplateP
   double high = std::max(0.0, static_cast<double>(job.stock_radius));
   if (length > 0) {
     for (const double r : {arc_radius<quiet_sqrt>(arc, 0.0f), arc_radius<quiet_sqrt>(arc, job.oglength)}) {
+      low = std::min(low, r);
+      high = std::max(high, r);
+    }
+    // A shape other than the tangent ogive may bulge between its ends (the
+    // secant): its radius is looked at along the way too.
+    constexpr int kLooks = 4096;
+    for (int k = 1; job.shape != NoseShape::kTangent && k < kLooks; ++k) {
+      const double r = arc_radius<quiet_sqrt>(arc, static_cast<float>(length * k / kLooks));
       low = std::min(low, r);
       high = std::max(high, r);
     }

@@ -102,9 +102,15 @@ constexpr SceneSink kScreen = {clear_screen,         set_screen_line_style, draw
 // all of them. The picture is the one the steps draw one by one; a fine
 // step (dxd 1e-6 makes a million over the ogive) no longer costs a million
 // radii and segments.
+//
+// A shape that rises only within its error bound (ogive_profile.h) may
+// fall between two steps by up to twice the bound: there the two ends must
+// also keep their pixels with the radius of the nearer one lowered, and of
+// the farther one raised, by that slack.
 struct OutlineSteps {
   const OgiveArc& arc;
   const PassPositions& positions;
+  double slack = 0;  // 0 where the radius never falls
 
   struct Pixels {
     short x = 0, above = 0, below = 0;
@@ -114,10 +120,10 @@ struct OutlineSteps {
   float x(int64_t step) const { return positions.at(step); }
   float radius(int64_t step) const { return arc_radius(arc, -positions.at(step)); }
 
-  Pixels pixels(int64_t step) const {
+  Pixels pixels(int64_t step) const { return pixels_at(x(step), radius(step)); }
+
+  static Pixels pixels_at(float at, double r) {
     constexpr short kReach = 16383;  // gfx_window_to_pixel clamps beyond it
-    const float at = x(step);
-    const float r = radius(step);
     Pixels p;
     short x_again;
     p.known = gfx_window_to_pixel(at, r, &p.x, &p.above) && gfx_window_to_pixel(at, -r, &x_again, &p.below);
@@ -129,11 +135,19 @@ struct OutlineSteps {
     return a.known && b.known && a.x == b.x && a.above == b.above && a.below == b.below;
   }
 
+  // Every step from first to last falls on the pixels both ends have.
+  bool all_between_same(int64_t first, const Pixels& at_first, int64_t last, const Pixels& at_last) const {
+    if (!same(at_first, at_last)) return false;
+    if (slack == 0) return true;
+    return same(at_first, pixels_at(x(first), radius(first) - slack)) &&
+           same(at_last, pixels_at(x(last), radius(last) + slack));
+  }
+
   // Adds the steps after `first` up to `last` that the picture needs; the
   // outline ends at `first` already.
   void add_steps_after(int64_t first, const Pixels& at_first, int64_t last, const Pixels& at_last,
                        OutlineChunk& outline) const {
-    if (last == first + 1 || same(at_first, at_last)) {
+    if (last == first + 1 || all_between_same(first, at_first, last, at_last)) {
       add_outline_point(outline, x(last), radius(last));
       return;
     }
@@ -170,8 +184,11 @@ void add_every_step(const OgiveArc& arc, OutlineChunk& outline) {
 // The same picture from the steps where a pixel changes. The steps are the
 // pass positions (x from 0 down by dxd) as far as the window's left edge;
 // those beyond the ogive's length all stand at the stock radius, one level
-// line from the first to the last.
-void add_steps_that_show(const OgiveArc& arc, OutlineChunk& outline) {
+// line from the first to the last. Over the ogive the steps are halved
+// where the radius never falls, or rises within its error bound; where it
+// may fall further (a secant that bulges), every step there is drawn, as
+// the rule draws it.
+void add_steps_that_show(const OgiveArc& arc, OutlineChunk& outline, bool halving) {
   const double x_left = view_frame.x_left;
   if (!(x_left < 0)) return;  // no step reaches the window
   const PassPositions positions(job_params.dxd, largest_float_within(-x_left));
@@ -179,11 +196,20 @@ void add_steps_that_show(const OgiveArc& arc, OutlineChunk& outline) {
   if (last < 1) return;
   const int64_t beyond =
       std::max<int64_t>(positions.first_pass_where([&arc](float x) { return -x > arc.oglength; }), 1);
-  const OutlineSteps steps{arc, positions};
+  const OutlineSteps steps{arc, positions, arc.never_falls ? 0.0 : 2 * arc.error_bound};
   const int64_t over_ogive = std::min(beyond - 1, last);
-  if (over_ogive >= 1) {
+  if (over_ogive >= 1 && halving) {
     add_outline_point(outline, steps.x(1), steps.radius(1));
     if (over_ogive > 1) steps.add_steps_after(1, steps.pixels(1), over_ogive, steps.pixels(over_ogive), outline);
+  } else if (over_ogive >= 1) {
+    // The positions by the loop's own subtraction, which PassPositions
+    // holds without it.
+    const float dxd = job_params.dxd;
+    float x = -dxd;
+    for (int64_t step = 1; step <= over_ogive; ++step) {
+      add_outline_point(outline, x, arc_radius(arc, -x));
+      x = static_cast<float>(static_cast<long double>(x) - dxd);
+    }
   }
   if (beyond <= last) {
     add_outline_point(outline, steps.x(beyond), steps.radius(beyond));
@@ -196,7 +222,10 @@ void add_steps_that_show(const OgiveArc& arc, OutlineChunk& outline) {
 void use_outline_shortcut(bool on) { outline_shortcut = on; }
 
 // The shortcut needs the radius never to fall over the ogive; where it may
-// (a square root of a negative number gives 0 and reports it, once for every
+// and no square root can report a negative argument (the shapes other than
+// the tangent ogive), the steps over the ogive are all drawn and those
+// beyond it make one level line; where a root may report one (a tangent
+// ogive whose radius may fall: it gives 0 and reports it, once for every
 // step), the outline takes every step. It is for a sink of screen pixels
 // alone: the steps where a screen pixel changes say nothing of a finer
 // drawing, so another sink (the shop sheet's paper) is told every step.
@@ -204,8 +233,8 @@ void trace_ogive_outline(const SceneSink& sink) {
   const OgiveArc arc = ogive_arc();
   OutlineChunk outline(sink);
   add_outline_point(outline, 0, 0);
-  if (sink.screen_pixels && outline_shortcut && arc.never_falls) {
-    add_steps_that_show(arc, outline);
+  if (sink.screen_pixels && outline_shortcut && arc.roots_quiet) {
+    add_steps_that_show(arc, outline, arc.never_falls || (arc.rises_within_bound && arc.rises_up_to >= arc.oglength));
   } else {
     add_every_step(arc, outline);
   }

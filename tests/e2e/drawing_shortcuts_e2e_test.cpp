@@ -25,6 +25,11 @@ struct Job {
   bool negative_roots = false;  // square roots of negative numbers reported on standard error
 };
 
+// A job with a shape line.
+std::string shaped(std::string job, const std::string& shape) {
+  return job.insert(job.find("ENDOFDATA"), "shape = " + shape + "\n");
+}
+
 const Job kJobs[] = {
     {"the example, flat tool", job_file("1.0", "1", "0.1", "0.1", "0.75", "1.0")},
     {"the example, round nose", job_file("1.0", "0", "0.2", "0.1", "0.75", "1.0")},
@@ -37,6 +42,17 @@ const Job kJobs[] = {
     {"two passes", job_file("1.0", "1", "0.1", "0.7", "0.75", "1.0")},
     {"a step wider than the window", job_file("1.0", "0", "0.1", "50", "0.75", "1.0")},
     {"no tool width", job_file("1.0", "1", "0", "1e-4", "0.75", "1.0")},
+    // The shapes: a cone and an ellipse never fall and take every shortcut;
+    // a bulging secant draws every step over the nose; the other shapes rise
+    // within their error bound and take the shortcuts that allow for it.
+    {"fine steps, a cone", shaped(job_file("1.0", "1", "0.1", "1e-5", "0.75", "1.0"), "conical")},
+    {"fine steps, an ellipse, round nose", shaped(job_file("1.0", "0", "0.1", "1e-5", "0.75", "1.0"), "elliptical")},
+    {"fine steps, a bulging secant", shaped(job_file("1.0", "1", "0.1", "1e-5", "0.75", "1.0"), "secant 0.6")},
+    {"fine steps, a bulging secant, round nose",
+     shaped(job_file("0.8", "0", "0.1", "1e-5", "0.75", "1.0"), "secant 0.6")},
+    {"fine steps, von Karman, y downward", shaped(job_file("-1.0", "0", "0.1", "1e-5", "0.75", "1.0"), "vonkarman")},
+    {"fine steps, a power series", shaped(job_file("1.0", "1", "0.1", "1e-5", "0.75", "1.0"), "power 0.3")},
+    {"fine steps, a parabola, round nose", shaped(job_file("1.0", "0", "0.3", "1e-5", "0.75", "1.0"), "parabolic 1")},
 };
 
 struct Copies {

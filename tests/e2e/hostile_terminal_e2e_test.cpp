@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -95,8 +96,14 @@ TEST_F(HostileTerminalTest, AStuckTerminalHoldsNoEndRequest) {
           return false;
         },
         20000));
+    const auto sent = std::chrono::steady_clock::now();
     run.signal(signal);
     EXPECT_EQ(run.wait_exit(20000), 128 + signal);
+    // The whole way out, the closing line's try included, is bounded at 2 s
+    // (a little more for the blocked write to wake, the process to end and
+    // the end to be seen).
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+    EXPECT_LT(took.count(), 2400);
     run.stop_reading(false);
     EXPECT_TRUE(same_settings(run.settings(), before));
     EXPECT_EQ(read_file("OGIVE.OUT"), dos_lines(kExampleReport));

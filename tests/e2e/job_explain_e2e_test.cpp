@@ -4,7 +4,10 @@
 // Its count of passes and its verdict are held against real runs.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -287,6 +290,25 @@ TEST_F(CheckTest, AJobFileThatCannotBeOpenedIsTheVerdict) {
       EXPECT_FALSE(file_exists("OGIVE.OUT")) << c.make << ", " << args;
     }
   }
+}
+
+// Another run in the folder holds the report (its lock): flagged, and the
+// verdict is the run's, which would refuse it now.
+TEST_F(CheckTest, AReportAnotherRunHoldsIsFlagged) {
+  ASSERT_EQ(system("rm -rf job && mkdir job"), 0);
+  write_file("job/OGIVE.DAT", kExampleJob);
+  write_file("job/OGIVE.OUT", "another run's report\n");
+  const int held = open("job/OGIVE.OUT", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const ProgramRun r = run_built_program(dir.path(), "ogive", "--check job");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, kExampleFindings + kExampleVerdict.substr(0, kExampleVerdict.rfind("verdict:")) +
+                       "flag: OGIVE.OUT is in use by another run: the report cannot be created now\n"
+                       "verdict: the job runs, but the run fails: OGIVE.OUT cannot be written\n");
+  EXPECT_EQ(read_file("job/OGIVE.OUT"), "another run's report\n");
+  close(held);
+  EXPECT_EQ(run_built_program(dir.path(), "ogive", "--check job").status, 0);
 }
 
 const char* const kReportIsTheJob =

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/pty_program.h"
+#include "tests/support/display_socket.h"
 #include "tests/support/report_oracle.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_support.h"
@@ -101,11 +102,12 @@ class MissingLibraryTest : public ::testing::Test {
   ScratchDir dir;
 };
 
-// No window's library with a display named: headless (no terminal type
+// No window's library with a display named (one that answers): headless (no terminal type
 // known here), keys from the terminal.
 TEST_F(MissingLibraryTest, NoWindowLibraryMeansNoWindow) {
   break_library("libSDL2-2.0.so.0");
-  PtyProgram run(dir.path(), OGIVE_BINARY_DIR "/ogive", {libs(), "DISPLAY=:97", "TERM"});
+  const DisplaySocket display(true);
+  PtyProgram run(dir.path(), OGIVE_BINARY_DIR "/ogive", {libs(), "DISPLAY=" + display.display(), "TERM"});
   ASSERT_TRUE(run.wait_output("no window; the run goes on in the terminal, or headless", 10000)) << run.output();
   EXPECT_NE(run.output().find("ogive: cannot load libSDL2-2.0.so.0 ("), npos);
   expect_normal_end(run);
@@ -125,6 +127,27 @@ TEST_F(MissingLibraryTest, NoPictureLibraryMeansNoPicture) {
   EXPECT_NE(run.output().find("ogive: cannot load libchafa.so.0 ("), npos);
   expect_normal_end(run);
   EXPECT_EQ(run.output().find("\x1b[?1049h"), npos);  // the screen never taken
+}
+
+// Pixels need neither libchafa nor GLib: with both broken, sixel and kitty
+// chosen on a terminal of 140x40 cells of an assumed 8x16 pixels still take
+// the screen and draw the picture, and nothing is said of the libraries.
+TEST_F(MissingLibraryTest, PixelsNeedNoSymbolLibrary) {
+  break_library("libchafa.so.0");
+  break_library("libglib-2.0.so.0");
+  for (const char* picture : {"sixel", "kitty"}) {
+    SCOPED_TRACE(picture);
+    PtyProgram run(dir.path(), OGIVE_BINARY_DIR "/ogive",
+                   {libs(), "TERM=xterm-256color", std::string("OGIVE_TERMINAL_PICTURE=") + picture}, PtySize{140, 40});
+    run.answer = [&run](const std::string& piece) {
+      if (piece.find("\x1b[c") != npos) run.type("\x1b[?62;1;6c");
+    };
+    const std::string image = std::string(picture) == "sixel" ? "\x1bP0;1;0q" : "\x1b_Ga=T";
+    ASSERT_TRUE(run.wait_output(image, 10000)) << run.output();
+    EXPECT_NE(run.output().find("\x1b[?1049h"), npos);  // the screen taken
+    EXPECT_EQ(run.output().find("cannot load"), npos) << run.output();
+    expect_normal_end(run);
+  }
 }
 
 // A sheet without its libraries is not made: which one is missing and why

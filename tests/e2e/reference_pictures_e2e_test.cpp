@@ -24,6 +24,12 @@ struct Picture {
 
 void PrintTo(const Picture& picture, std::ostream* out) { *out << picture.name; }
 
+// The example job with a shape line.
+std::string shaped(const std::string& toolt, const std::string& shape) {
+  std::string job = job_file("1.0", toolt, "0.1", "0.1", "0.75", "1.0");
+  return job.insert(job.find("ENDOFDATA"), "shape = " + shape + "\n");
+}
+
 const Picture kPictures[] = {
     {"example_first", kExampleJob, ""},
     {"example_menu_hidden", kExampleJob, script_click(400, 300, 2)},
@@ -36,6 +42,16 @@ const Picture kPictures[] = {
     // still covers the top left corner, and hiding it gives back the frame.
     {"y_down_menu_shown", job_file("-1.0", "1", "0.1", "0.1", "0.75", "1.0"), ""},
     {"y_down_menu_hidden", job_file("-1.0", "1", "0.1", "0.1", "0.75", "1.0"), script_click(400, 300, 2)},
+    // One picture per nose shape: the outline, and the tools over it.
+    {"shape_secant_bulging", shaped("1", "secant 1.0"), ""},
+    {"shape_secant_at_an_angle", shaped("0", "secant 2.0"), ""},
+    {"shape_conical", shaped("1", "conical"), ""},
+    {"shape_elliptical", shaped("0", "elliptical"), ""},
+    {"shape_parabolic", shaped("1", "parabolic 0.5"), ""},
+    {"shape_power", shaped("0", "power 0.5"), ""},
+    {"shape_haack", shaped("1", "haack 0.5"), ""},
+    {"shape_vonkarman", shaped("0", "vonkarman"), ""},
+    {"shape_lvhaack", shaped("1", "lvhaack"), ""},
 };
 
 class ReferencePicture : public ::testing::TestWithParam<Picture> {

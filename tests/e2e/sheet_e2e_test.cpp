@@ -277,6 +277,61 @@ TEST_F(SheetTest, PaperOnWhichTheTableCannotBeReadIsRefused) {
   }
 }
 
+// What the environment says of the paper and the date is checked before it
+// is used, and quoted in a failure with its controls escaped and cut to a
+// line: PAPERCONF must name a regular file of sane size (a device or a FIFO
+// would be read without end), a paper name holding "/" is no paper, and the
+// date ends with the year 9999.
+TEST_F(SheetTest, ThePaperAndTheDateFromTheEnvironmentAreChecked) {
+  write_file("job/OGIVE.DAT", kExampleJob);
+  mkfifo("fifo", 0644);
+  write_file("huge", std::string(1 << 20, 'a') + "\n");
+  write_file("long-line", std::string(1000, 'b') + "\n");
+  const std::string paper_hint = " (PAPERSIZE, PAPERCONF or /etc/papersize)\n";
+  const struct {
+    std::string environment;
+    std::string err;  // empty: the sheet is made
+  } cases[] = {
+      {"export PAPERCONF=/dev/zero; ",
+       "ogive: OGIVE.PDF: PAPERCONF names \"/dev/zero\", which is not a regular file\n"},
+      {"export PAPERCONF=$PWD/fifo; ",
+       "ogive: OGIVE.PDF: PAPERCONF names \"" + dir.path() + "/fifo\", which is not a regular file\n"},
+      {"export PAPERCONF=$PWD/huge; ", "ogive: OGIVE.PDF: PAPERCONF names \"" + dir.path() +
+                                           "/huge\", which is too large for a paper size (1048577 bytes)\n"},
+      {"export PAPERCONF=$PWD/none; ", "ogive: OGIVE.PDF: PAPERCONF names \"" + dir.path() +
+                                           "/none\", which cannot be read: No such file or directory\n"},
+      {"export PAPERSIZE=$'a4\\e]0;PWNED\\a\\e[2J'; ",
+       "ogive: OGIVE.PDF: unknown paper size \"a4\\x1b]0;PWNED\\x07\\x1b[2J\"" + paper_hint},
+      {"export PAPERCONF=$PWD/long-line; ",
+       "ogive: OGIVE.PDF: unknown paper size \"" + std::string(64, 'b') + "\"… (1000 bytes)" + paper_hint},
+      {"export PAPERSIZE=a4/; ", "ogive: OGIVE.PDF: unknown paper size \"a4/\"" + paper_hint},
+      {"export PAPERSIZE=/a4; ", "ogive: OGIVE.PDF: unknown paper size \"/a4\"" + paper_hint},
+      {"export SOURCE_DATE_EPOCH=253402300799; ", ""},  // 9999-12-31T23:59:59Z
+      {"export SOURCE_DATE_EPOCH=253402300800; ",
+       "ogive: OGIVE.PDF: SOURCE_DATE_EPOCH is not a number of seconds up to the year 9999: \"253402300800\"\n"},
+      {"export SOURCE_DATE_EPOCH=99999999999999999; ",
+       "ogive: OGIVE.PDF: SOURCE_DATE_EPOCH is not a number of seconds up to the year 9999: \"99999999999999999\"\n"},
+      {"export SOURCE_DATE_EPOCH=$'1\\e[2J'; ",
+       "ogive: OGIVE.PDF: SOURCE_DATE_EPOCH is not a number of seconds up to the year 9999: \"1\\x1b[2J\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment);
+    std::filesystem::remove("job/OGIVE.PDF");
+    const ProgramRun made = sheet("--sheet job", c.environment);
+    if (c.err.empty()) {
+      EXPECT_EQ(made.status, 0) << made.err;
+      EXPECT_NE(tool_output("pdfinfo job/OGIVE.PDF").find("CreationDate:    Fri Dec 31 23:59:59 9999"),
+                std::string::npos)
+          << tool_output("pdfinfo job/OGIVE.PDF");
+    } else {
+      EXPECT_EQ(made.status, 1);
+      EXPECT_EQ(made.out, kSheetFailed);
+      EXPECT_EQ(made.err, c.err);
+      EXPECT_FALSE(file_exists("job/OGIVE.PDF"));
+    }
+  }
+}
+
 bool is_black(uint32_t rgb) { return (rgb >> 16) < 64 && ((rgb >> 8) & 0xFF) < 64 && (rgb & 0xFF) < 64; }
 
 // The template's axis is drawn in a middle grey found nowhere else.
@@ -419,6 +474,33 @@ TEST_F(SheetTest, RefusedJobsWriteNoSheet) {
   }
 }
 
+// OGIVE.PDF and the job one file (a link either way, or a second name):
+// the sheet would replace the job, so it is refused as the report is, and
+// both stay as they were.
+TEST_F(SheetTest, ASheetThatWouldReplaceTheJobIsRefused) {
+  const struct {
+    const char* links;  // run in the job's folder, which holds OGIVE.DAT or the job as OGIVE.PDF
+    const char* job_file;
+  } cases[] = {
+      {"ln -s OGIVE.PDF OGIVE.DAT", "OGIVE.PDF"},
+      {"ln -s OGIVE.DAT OGIVE.PDF", "OGIVE.DAT"},
+      {"ln OGIVE.DAT OGIVE.PDF", "OGIVE.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.links);
+    std::filesystem::remove_all("job");
+    mkdir("job", 0755);
+    write_file(std::string("job/") + c.job_file, kExampleJob);
+    ASSERT_EQ(std::system((std::string("cd job && ") + c.links).c_str()), 0);
+    const ProgramRun made = sheet("--sheet job");
+    EXPECT_EQ(made.status, 1);
+    EXPECT_EQ(made.out, kSheetFailed);
+    EXPECT_EQ(made.err, "ogive: OGIVE.PDF is the same file as OGIVE.DAT\n");
+    EXPECT_EQ(read_file("job/OGIVE.DAT"), kExampleJob);
+    EXPECT_EQ(read_file("job/OGIVE.PDF"), kExampleJob);
+  }
+}
+
 TEST_F(SheetTest, UsageErrorsWriteNoSheet) {
   write_file("job/OGIVE.DAT", kExampleJob);
   const struct {
@@ -537,6 +619,18 @@ TEST_F(SheetTest, TheSheetsDateIsTheReproducibleOneInUtcAndABadOneIsRefused) {
 // the older sheet stays, and the program then ends by the signal (the shell
 // sees 128 + its number), as a run does. A second request ends the program
 // at once; the temporary file goes all the same.
+// Shell text for a sheet started in the background as $limit (the time
+// limit's process): finds the program, its child, as $program, and waits
+// for up to a minute until the file it writes in job/ (unnamed or not) has
+// grown past its first blocks.
+const std::string kOnceTheSheetGrows =
+    "for _ in $(seq 600); do "
+    "program=$(grep -l \"^PPid:[[:space:]]*$limit$\" /proc/[0-9]*/status 2>/dev/null); "
+    "program=${program#/proc/}; program=${program%/status}; "
+    "size=0; for fd in /proc/$program/fd/*; do case $(readlink $fd) in */job/*) "
+    "size=$(stat -L -c %s $fd 2>/dev/null || echo 0);; esac; done; "
+    "[ -n \"$program\" ] && [ \"$size\" -gt 200000 ] && break; sleep 0.1; done; ";
+
 TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
   // 200,000 passes: some six thousand pages, seconds of work.
   write_file("job/OGIVE.DAT", job_file("1.0", "1", "0.1", "0.000005", "0.75", "1.0"));
@@ -571,12 +665,7 @@ TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
           "[ \"$(awk '{print $3}' /proc/$program/stat)\" = T ] && break; sleep 0.01; done; " +
           requests + "kill -CONT $program; ";
     }
-    const ProgramRun made = sheet(
-        "--sheet job & limit=$!; for _ in $(seq 600); do "
-        "[ \"$(cat job/.OGIVE.PDF.* 2>/dev/null | wc -c)\" -gt 200000 ] && break; sleep 0.1; done; "
-        "program=$(grep -l \"^PPid:[[:space:]]*$limit$\" /proc/[0-9]*/status 2>/dev/null); "
-        "program=${program#/proc/}; program=${program%/status}; " +
-        requests + "wait $limit");
+    const ProgramRun made = sheet("--sheet job & limit=$!; " + kOnceTheSheetGrows + requests + "wait $limit");
     const std::string what = c.signals;
     EXPECT_EQ(made.status, c.status) << what << ": " << made.out << made.err;
     EXPECT_EQ(made.out, c.out) << what;
@@ -584,6 +673,34 @@ TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
     EXPECT_EQ(read_file("job/OGIVE.PDF"), kOlderSheet) << what;
     EXPECT_EQ(files_in_job(), (std::vector<std::string>{"OGIVE.DAT", "OGIVE.PDF"})) << what;
   }
+}
+
+// Killed half way (SIGKILL, no handler runs), a sheet leaves nothing in
+// the folder: it is written as an unnamed file. A temporary sheet that a
+// killed run left where the file system has no unnamed files (of the
+// name's pattern, older than this run) goes when the next sheet succeeds;
+// other files stay.
+TEST_F(SheetTest, AKilledSheetLeavesNothingBehind) {
+  write_file("job/OGIVE.DAT", job_file("1.0", "1", "0.1", "0.000005", "0.75", "1.0"));
+  write_file("job/OGIVE.PDF", kOlderSheet);
+  const ProgramRun killed = sheet("--sheet job & limit=$!; " + kOnceTheSheetGrows + "kill -KILL $program; wait $limit");
+  EXPECT_EQ(killed.status, 128 + 9) << killed.out << killed.err;
+  EXPECT_EQ(read_file("job/OGIVE.PDF"), kOlderSheet);
+  EXPECT_EQ(files_in_job(), (std::vector<std::string>{"OGIVE.DAT", "OGIVE.PDF"}));
+
+  write_file("job/OGIVE.DAT", kExampleJob);
+  for (const char* name : {".OGIVE.PDF.Stale1", ".OGIVE.PDF.Fresh2", ".OGIVE.PDF.longer7", ".OGIVE.PDF.a-b_c1"}) {
+    write_file(std::string("job/") + name, "half a sheet");
+  }
+  // Left an hour ago, and one that is not older than the run (the clock
+  // set back, or another run's).
+  ASSERT_EQ(std::system("touch -d '1 hour ago' job/.OGIVE.PDF.Stale1 job/.OGIVE.PDF.longer7 job/.OGIVE.PDF.a-b_c1 && "
+                        "touch -d '1 hour' job/.OGIVE.PDF.Fresh2"),
+            0);
+  const ProgramRun made = sheet("--sheet job");
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(files_in_job(), (std::vector<std::string>{".OGIVE.PDF.Fresh2", ".OGIVE.PDF.a-b_c1", ".OGIVE.PDF.longer7",
+                                                      "OGIVE.DAT", "OGIVE.PDF"}));
 }
 
 TEST_F(SheetTest, ATemplateThatWouldNotEndIsRefused) {
@@ -622,10 +739,18 @@ TEST_F(SheetTest, TheTitleIsTheFirstLineOfFreeText) {
 // Page 1's text with its white space (line ends, no-break spaces) as single
 // spaces.
 std::string first_page_words(const std::string& text) {
-  std::string page = text.substr(0, text.find('\f'));
-  for (size_t at; (at = page.find("\u00a0")) != std::string::npos;) page.replace(at, 2, " ");
+  const std::string before_feed = text.substr(0, text.find('\f'));
+  std::string page;
+  for (size_t at = 0; at < before_feed.size(); at++) {
+    const bool no_break_space = before_feed.compare(at, 2, "\u00a0") == 0;
+    page += no_break_space ? ' ' : before_feed[at];
+    if (no_break_space) at++;
+  }
   std::string flat;
-  for (const std::string& word : words(page)) flat += (flat.empty() ? "" : " ") + word;
+  for (const std::string& word : words(page)) {
+    if (!flat.empty()) flat += ' ';
+    flat += word;
+  }
   return flat;
 }
 
@@ -781,6 +906,70 @@ TEST_F(SheetTest, TheFirstPageTakesLittleInk) {
     for (size_t k = start; k < pgm.size(); k++) ink += (255 - static_cast<unsigned char>(pgm[k])) / 255.0;
     EXPECT_LE(ink / (static_cast<double>(width) * height), 0.15) << job;
   }
+}
+
+// A job of another nose shape names it beside the values, and its template
+// draws that shape: the profile's middle at six distances from the tip
+// against the radius worked apart (the formula in double precision by a
+// separate script), at 10 pixels a millimetre. A tangent ogive's sheet
+// names no shape.
+TEST_F(SheetTest, TheShapeIsNamedAndItsTemplateDrawsIt) {
+  const struct {
+    const char* line;
+    const char* named;  // as pdftotext gives it
+    double radii[6];    // at 2, 5, 25, 50, 75 and 95 mm from the tip
+  } cases[] = {
+      {"secant 60", "shape: secant ogive, ρ = 60", {4.7240, 10.2704, 30.2402, 38.6699, 35.9705, 24.7592}},
+      {"elliptical", "shape: ellipse", {3.9799, 6.2450, 13.2288, 17.3205, 19.3649, 19.9750}},
+      {"power 0.5", "shape: power series, n = 0.5", {2.8284, 4.4721, 10.0000, 14.1421, 17.3205, 19.4936}},
+      {"vonkarman", "shape: von Kármán", {1.3817, 2.7344, 8.8431, 14.1421, 17.9388, 19.8122}},
+  };
+  constexpr double kPerMm = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string job = job_file("100", "1", "3", "1", "40", "100");
+    job.insert(job.find("ENDOFDATA"), std::string("shape = ") + c.line + "\n");
+    write_file("job/OGIVE.DAT", "Shaped\n" + job);
+    const ProgramRun made = sheet("--sheet --unit mm job");
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    EXPECT_NE(tool_output("pdftotext -f 1 -l 1 job/OGIVE.PDF -").find(std::string(c.named) + "\n"), std::string::npos);
+    const std::string info = tool_output("pdfinfo job/OGIVE.PDF");
+    const std::string last = std::to_string(std::atoi(info.c_str() + info.find("Pages:") + 6));
+    tool_output("pdftoppm -png -r 254 -aa no -aaVector no -singlefile -f " + last + " -l " + last +
+                " job/OGIVE.PDF template");
+    const RgbImage page = load_snapshot("template.png");
+    ASSERT_GT(page.width, 0);
+    int axis_row = -1, axis_pixels = 0;
+    for (int y = 0; y < page.height; y++) {
+      int grey = 0;
+      for (int x = 0; x < page.width; x++) grey += is_axis_grey(page.at(x, y));
+      if (grey > axis_pixels) axis_pixels = grey, axis_row = y;
+    }
+    ASSERT_GT(axis_row, 0);
+    // The base's line, 100 mm from the tip, is the profile's leftmost black.
+    const int top = std::max(0, axis_row - static_cast<int>(45 * kPerMm));
+    int base_x = page.width;
+    for (int y = top; y < axis_row - 3; y++) {
+      for (int x = 0; x < page.width; x++) {
+        if (is_black(page.at(x, y))) base_x = std::min(base_x, x);
+      }
+    }
+    const double tip_x = base_x + 0.5 + 100 * kPerMm;
+    const double at[6] = {2, 5, 25, 50, 75, 95};
+    for (int k = 0; k < 6; k++) {
+      const int x = static_cast<int>(std::lround(tip_x - at[k] * kPerMm));
+      double sum = 0;
+      int count = 0;
+      for (int y = top; y < axis_row - 3; y++) {
+        if (is_black(page.at(x, y))) sum += y, count++;
+      }
+      ASSERT_GT(count, 0) << at[k] << " mm from the tip";
+      EXPECT_NEAR((axis_row - sum / count) / kPerMm, c.radii[k], 0.15) << at[k] << " mm from the tip";
+    }
+  }
+  write_file("job/OGIVE.DAT", kExampleJob);
+  ASSERT_EQ(sheet("--sheet job").status, 0);
+  EXPECT_EQ(tool_output("pdftotext -f 1 -l 1 job/OGIVE.PDF -").find("shape"), std::string::npos);
 }
 
 // Page 1 at a low resolution against tests/reference/sheet_first_page.png;

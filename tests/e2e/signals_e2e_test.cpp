@@ -272,4 +272,22 @@ TEST_F(SignalTest, AStalledReportGivesWayToEach) {
   }
 }
 
+// A report that had already failed (a full disk) when the request came:
+// the run says so and ends with the failure's status, 1, which the
+// request does not turn into an interruption.
+TEST_F(SignalTest, AFailureDecidedBeforeTheRequestKeepsItsStatus) {
+  for (const Signal& s : kEndSignals) {
+    SCOPED_TRACE(s.name);
+    write_file("OGIVE.DAT", kExampleJob);
+    unlink("OGIVE.OUT");
+    ASSERT_EQ(symlink("/dev/full", "OGIVE.OUT"), 0);
+    PtyProgram run(dir.path(), kOgive, kPlainTerminal);
+    ASSERT_TRUE(run.wait_sleeping(10000));
+    run.signal(s.number);
+    EXPECT_EQ(run.wait_exit(10000), 1);
+    EXPECT_NE(run.output().find("FAILED TO WRITE OUTPUT FILE: OGIVE.OUT"), std::string::npos) << run.output();
+  }
+  unlink("OGIVE.OUT");
+}
+
 }  // namespace

@@ -5,6 +5,10 @@
 // follow the picture when the menu is hidden and the readout rewritten.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -155,6 +159,64 @@ TEST_P(TerminalScreenTest, TextIsTextAtEverySize) {
   EXPECT_EQ(t.run.wait_exit(10000), 0);
 }
 
+// A readout longer than the room left of the picture's right edge (a job
+// in large units): at 80x24 it runs on into the free cells right of the
+// picture, whole; where no cell is free (a picture as wide as the terminal)
+// it is cut, with the mark in its last cell.
+// A readout in a row's text from `at`: sign, digits, '.', three digits.
+size_t number_end(const std::string& row, size_t at) {
+  if (at >= row.size() || (row[at] != '-' && row[at] != '+')) return std::string::npos;
+  size_t k = at + 1;
+  const size_t digits = k;
+  while (k < row.size() && std::isdigit(static_cast<unsigned char>(row[k]))) ++k;
+  if (k == digits || k + 4 > row.size() || row[k] != '.') return std::string::npos;
+  for (size_t d = k + 1; d < k + 4; ++d) {
+    if (!std::isdigit(static_cast<unsigned char>(row[d]))) return std::string::npos;
+  }
+  return k + 4;
+}
+
+// "x,y" whole, or "x," then the start of y cut by the mark.
+bool row_has_readout(const std::string& row, bool cut) {
+  for (size_t at = 0; at < row.size(); ++at) {
+    const size_t comma = number_end(row, at);
+    if (comma == std::string::npos || comma >= row.size() || row[comma] != ',') continue;
+    if (!cut && number_end(row, comma + 1) != std::string::npos) return true;
+    if (cut) {
+      size_t k = comma + 1;
+      if (k < row.size() && (row[k] == '-' || row[k] == '+')) ++k;
+      while (k < row.size() && (std::isdigit(static_cast<unsigned char>(row[k])) || row[k] == '.')) ++k;
+      if (row.compare(k, 3, "\xE2\x80\xA6") == 0) return true;
+    }
+  }
+  return false;
+}
+
+TEST(TerminalScreenText, ALongReadoutUsesTheFreeCellsOrIsCutWithAMark) {
+  ScratchDir dir;
+  write_file("OGIVE.DAT", job_file("1000", "1", "100", "100", "750", "1000"));
+  const struct {
+    int cols, rows;
+    bool spare;  // free cells right of the picture
+  } cases[] = {{80, 24, true}, {40, 30, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows));
+    TerminalScreen t(dir.path(), c.cols, c.rows, {"TERM=xterm-256color"});
+    ASSERT_EQ(t.layout.col + t.layout.cols < c.cols, c.spare);
+    ASSERT_TRUE(t.settle()) << t.run.output();
+    ASSERT_TRUE(t.type(click(t.layout, 200, 300)));
+    bool whole_found = false, cut_found = false;
+    for (int row = 0; row < t.screen.rows(); ++row) {
+      whole_found = whole_found || row_has_readout(t.screen.row_text(row), false);
+      cut_found = cut_found || row_has_readout(t.screen.row_text(row), true);
+    }
+    EXPECT_EQ(whole_found, c.spare) << t.screen.text();
+    EXPECT_EQ(cut_found, !c.spare) << t.screen.text();
+    t.run.type("\x1b");
+    EXPECT_EQ(t.run.wait_exit(10000), 0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, TerminalScreenTest,
                          ::testing::Values(std::make_pair(80, 24), std::make_pair(100, 40), std::make_pair(200, 60)),
                          [](const auto& size) {
@@ -174,6 +236,102 @@ TEST(TerminalNotice, AFlaggedJobSaysSoOnTheLastRow) {
   EXPECT_EQ(t.screen.row_text(39).rfind(notice, 0), 0u) << t.screen.text();
   t.run.type("\x1b");
   EXPECT_EQ(t.run.wait_exit(10000), 0);
+}
+
+// Terminals with fewer rows than the screen has lines of text: the menu's
+// three lines whole, in order, on consecutive rows at the picture's left
+// edge; each label whole or cut after a word, never written over by other
+// text (a blank cell or the picture on either side of every run).
+TEST(TerminalSmallScreen, TextNeverCoversText) {
+  const char* menu[] = {"Exit (RL or Esc)", "Toggle menu (R)", "Redraw"};
+  const std::string labels[] = {"stock diam = 1.000", "tool width = 0.100", "axial step = 0.100"};
+  for (const auto& [cols, rows] : {std::pair{50, 15}, std::pair{60, 18}, std::pair{70, 20}}) {
+    ScratchDir dir;
+    write_file("OGIVE.DAT", kExampleJob);
+    TerminalScreen t(dir.path(), cols, rows, {"TERM=xterm-256color", "COLORTERM=truecolor"});
+    ASSERT_TRUE(t.settle());
+    SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows) + ", the screen:\n" + t.screen.text());
+    const auto ascii_after = [&](int row, int col) {
+      const std::string line = t.screen.row_text(row);
+      size_t byte = 0;
+      for (int c = 0; byte < line.size(); ++byte) {
+        if ((static_cast<unsigned char>(line[byte]) & 0xC0) != 0x80 && c++ == col) break;
+      }
+      return byte < line.size() ? line[byte] : ' ';
+    };
+    int menu_row = -1;
+    for (const char* line : menu) {
+      const auto [col, row] = t.find(line);
+      ASSERT_GE(row, 0) << line;
+      EXPECT_EQ(col, t.layout.col) << line;
+      if (menu_row >= 0) {
+        EXPECT_EQ(row, menu_row + 1) << line;  // the next row down
+      }
+      menu_row = row;
+      const char next = ascii_after(row, col + static_cast<int>(std::string(line).size()));
+      EXPECT_TRUE(next == ' ' || (next & 0x80) != 0) << line << " runs on into '" << next << "'";
+    }
+    for (const std::string& label : labels) {
+      // The longest part of it on the screen, ending at a word.
+      size_t shown = 0;
+      for (size_t length = label.size(); length > 0 && shown == 0; --length) {
+        const bool word_end = length == label.size() || label[length] == ' ';
+        if (word_end && t.find(label.substr(0, length)).second >= 0) shown = length;
+      }
+      if (shown == 0) continue;  // left out: no room
+      const auto [col, row] = t.find(label.substr(0, shown));
+      const char before = col > 0 ? ascii_after(row, col - 1) : ' ';
+      const char after = ascii_after(row, col + static_cast<int>(shown));
+      EXPECT_TRUE(before == ' ' || (before & 0x80) != 0) << label << " after '" << before << "'";
+      EXPECT_TRUE(after == ' ' || (after & 0x80) != 0) << label << " runs on into '" << after << "'";
+    }
+    t.run.type("\x1b");
+    EXPECT_EQ(t.run.wait_exit(10000), 0);
+  }
+}
+
+// A terminal whose entry cannot hide the cursor: the cursor waits in the
+// bottom-right cell, not over the picture or after the readout.
+TEST(TerminalCursor, ParkedWhereItCannotBeHidden) {
+  ScratchDir dir;
+  write_file("OGIVE.DAT", kExampleJob);
+  TerminalScreen t(dir.path(), 80, 24, {"TERM=vt100"});
+  ASSERT_TRUE(t.settle());
+  EXPECT_EQ(t.screen.cursor(), std::make_pair(79, 23));
+  ASSERT_TRUE(t.type(click(t.layout, 200, 300)));
+  EXPECT_EQ(t.screen.cursor(), std::make_pair(79, 23));
+  t.run.type("\x1b");
+  EXPECT_EQ(t.run.wait_exit(10000), 0);
+}
+
+// No picture on this terminal (no terminal type, one without an entry, or
+// the output going elsewhere): one line on standard error says so and how
+// to end the run, once, and Esc ends it.
+TEST(TerminalWithoutPicture, OneLineSaysWhyAndHowToEnd) {
+  const struct {
+    const char* term;
+    bool output_piped;
+  } cases[] = {{"dumb", false}, {"no-such-terminal", false}, {"xterm-256color", true}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.term);
+    ScratchDir dir;
+    write_file("OGIVE.DAT", kExampleJob);
+    const std::string out = dir.path() + "/out.txt";
+    PtyProgram run(dir.path(), kOgive, {std::string("TERM=") + each.term}, {}, [&] {
+      if (!each.output_piped) return;
+      const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(file, 1);
+    });
+    ASSERT_TRUE(run.wait_sleeping(10000));
+    const std::string line = std::string("no picture on this terminal (TERM=") + each.term +
+                             "): press Esc to end, or run with --no-preview\r\n";
+    EXPECT_EQ(run.output(), line);
+    run.type("\x1b");
+    EXPECT_EQ(run.wait_exit(10000), 0);
+    const size_t first = run.output().find(line);
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(run.output().find(line, first + 1), npos) << "said twice";
+  }
 }
 
 }  // namespace

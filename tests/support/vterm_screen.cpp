@@ -41,6 +41,12 @@ VtermScreen::~VtermScreen() { vterm_free(vt_); }
 
 void VtermScreen::feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
 
+std::pair<int, int> VtermScreen::cursor() const {
+  VTermPos at{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &at);
+  return {at.col, at.row};
+}
+
 ScreenCell VtermScreen::cell(int col, int row) const {
   VTermScreenCell c{};
   ScreenCell out;

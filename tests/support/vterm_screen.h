@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 struct VTerm;
 struct VTermScreen;
@@ -29,6 +30,8 @@ class VtermScreen {
   std::string row_text(int row) const;
   // Every row, one a line.
   std::string text() const;
+  // The cursor's cell {col, row}, from 0.
+  std::pair<int, int> cursor() const;
   int cols() const { return cols_; }
   int rows() const { return rows_; }
 

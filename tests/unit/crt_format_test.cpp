@@ -157,7 +157,12 @@ TEST(CrtFormat, Integers) {
 
 TEST(CrtFormat, LengthModifiers) {
   char buf[64];
+  // An int where %hd and %hhu expect a short and a char, as a caller's
+  // promoted argument arrives: the length modifier must cut it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat"
   crt_snprintf(buf, sizeof buf, "%ld %lld %zu %hd %hhu", -3000000000L, 1LL << 40, size_t{7}, 70000, 300);
+#pragma GCC diagnostic pop
   EXPECT_STREQ(buf, "-3000000000 1099511627776 7 4464 44");
   crt_snprintf(buf, sizeof buf, "%.3Lf", 1.0625L);
   EXPECT_STREQ(buf, "1.063");

@@ -30,12 +30,25 @@ TEST(ShownText, EscapesEveryControlAndNothingElse) {
        "A",
        "\xc3"
        "A"},
+      {"nor is a surrogate", "\xed\xa0\x80", "\xed\xa0\\x80"},
+      {"nor a value past U+10FFFF", "\xf4\x90\x80\x80", "\xf4\\x90\\x80\\x80"},
       {"high bytes that are no control", "\xa0\xff", "\xa0\xff"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(escape_controls(c.text), c.shown) << c.name;
     EXPECT_EQ(quoted_text(c.text), "\"" + c.shown + "\"") << c.name;
   }
+}
+
+// Text of any length is cut to a line, never inside a UTF-8 sequence, and
+// marked with its length.
+TEST(ShownText, AnExcerptIsCutAtASequencesStartAndMarked) {
+  EXPECT_EQ(quoted_excerpt("a4", 4), "\"a4\"");
+  EXPECT_EQ(quoted_excerpt("abcd", 4), "\"abcd\"");
+  EXPECT_EQ(quoted_excerpt("abcde", 4), "\"abcd\"\u2026 (5 bytes)");
+  // The euro sign (3 bytes) would be cut after its first byte.
+  EXPECT_EQ(quoted_excerpt("abc\xe2\x82\xac", 4), "\"abc\"\u2026 (6 bytes)");
+  EXPECT_EQ(quoted_excerpt("\x1b[2J\x1b[2J", 4), "\"\\x1b[2J\"\u2026 (8 bytes)");
 }
 
 }  // namespace

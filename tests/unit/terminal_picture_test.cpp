@@ -302,7 +302,8 @@ TEST(TerminalPicture, SixelLeavesTheBackgroundOutWhereItShowsAlready) {
   std::vector<int> terminal(static_cast<size_t>(stride) * 40 * 16, 0);  // cleared to colour 0
   const auto show = [&](const std::string& bytes) {
     int row = 0, col = 0;
-    ASSERT_EQ(std::sscanf(bytes.c_str() + bytes.rfind("\x1b[", bytes.find("\x1bP")), "\x1b[%d;%dH", &row, &col), 2);
+    const size_t cursor_end = bytes.rfind('H', bytes.find("\x1bP"));
+    ASSERT_EQ(std::sscanf(bytes.c_str() + bytes.rfind("\x1b[", cursor_end), "\x1b[%d;%dH", &row, &col), 2);
     paint_sixel(bytes, terminal, stride, (col - 1) * 8, (row - 1) * 16);
   };
   const auto expect_screen = [&](const std::vector<uint8_t>& screen) {
@@ -327,6 +328,11 @@ TEST(TerminalPicture, SixelLeavesTheBackgroundOutWhereItShowsAlready) {
     EXPECT_NE(first.compare(at, 3, "#0!"), 0);
   }
   EXPECT_LT(first.size(), 2000u);
+  // The pixels left out, in a terminal that paints them in the colour in
+  // force, come out in the picture's black; the colours are reset after.
+  const size_t image = first.find("\x1bP");
+  EXPECT_EQ(first.compare(image - 13, 13, "\x1b[48;2;0;0;0m"), 0) << first.substr(0, image);
+  EXPECT_EQ(first.compare(first.find("\x1b\\", image), 5, "\x1b\\\x1b[m"), 0);
   // The line taken away again, another drawn: colour 0 goes where the line was.
   for (int x = 10; x < 600; ++x) put(screen, x, 100, 0);
   for (int x = 100; x < 200; ++x) put(screen, x, 300, 10);

@@ -46,6 +46,8 @@ float model_round_height(float xm, float h) {
 struct Ogive {
   const char* what;
   float ds, wt, ogdiam, oglength;
+  NoseShape shape = NoseShape::kTangent;
+  float shape_value = 0;
 };
 
 const Ogive kOgives[] = {
@@ -63,6 +65,17 @@ const Ogive kOgives[] = {
     {"negative length", 1.0f, 0.1f, 0.75f, -1.0f},
     {"caliber overflowing to infinity", 1.0f, 0.1f, 1e-39f, 1.0f},
     {"huge values", 1e30f, 1e29f, 1e30f, 3e30f},
+    {"a cone", 1.0f, 0.1f, 0.75f, 1.0f, NoseShape::kConical},
+    {"an ellipse, tool wider than it is long", 1.0f, 1.7f, 0.75f, 1.0f, NoseShape::kElliptical},
+    {"a cone of negative diameter", 1.0f, 0.1f, -0.75f, 1.0f, NoseShape::kConical},
+    {"a bulging secant", 1.0f, 0.1f, 0.75f, 1.0f, NoseShape::kSecant, 0.6f},
+    {"a bulging secant, a wide round nose", 1.0f, 0.4f, 0.75f, 1.0f, NoseShape::kSecant, 0.6f},
+    {"a secant meeting the body at an angle", 1.0f, 0.1f, 0.75f, 1.0f, NoseShape::kSecant, 3.0f},
+    {"von Karman", 1.0f, 0.1f, 0.75f, 1.0f, NoseShape::kVonKarman},
+    {"von Karman over a stock thinner than its base", 0.5f, 0.1f, 0.75f, 1.0f, NoseShape::kVonKarman},
+    {"haack 2/3, a round nose wider than the nose is long", 1.0f, 1.7f, 0.75f, 1.0f, NoseShape::kHaack, 2.0f / 3},
+    {"power 0.5", 1.0f, 0.1f, 0.75f, 1.0f, NoseShape::kPower, 0.5f},
+    {"parabolic 1, fine", 1.0f, 0.01f, 0.75f, 1.0f, NoseShape::kParabolic, 1.0f},
 };
 
 // Left corners from beyond the end face to beyond the base, with the end
@@ -85,6 +98,8 @@ TEST(ToolHeight, AgreesWithEveryPointWorkedOut) {
   ScratchDir dir;
   for (const Ogive& o : kOgives) {
     set_job_params(o.ds, 0, o.wt, 0, o.ogdiam, o.oglength);
+    job_params.shape = o.shape;
+    job_params.shape_value = o.shape_value;
     const OgiveArc arc = ogive_arc();
     const float h = half_tool_width(o.wt);
     const NoseSamples samples = nose_samples(h);

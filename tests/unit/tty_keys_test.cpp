@@ -128,6 +128,16 @@ TEST(TerminalKeys, PartialAndUnknownSequencesAreDroppedWhole) {
       {"an unfinished string", "\x1bPq#0;2;0;0;0", {}},
       {"a bad UTF-8 start", "\xC3x", {'x'}},
       {"a stray continuation byte", "\x80y", {'y'}},
+      // Overlong forms of Esc and of NUL, a surrogate, and a value past
+      // U+10FFFF are no key; the key after each still is.
+      {"an overlong Esc in two bytes", "\xC0\x9Bq", {'q'}},
+      {"an overlong Esc in three bytes", "\xE0\x80\x9Bq", {'q'}},
+      {"an overlong Esc in four bytes", "\xF0\x80\x80\x9Bq", {'q'}},
+      {"an overlong NUL", "\xC0\x80q", {'q'}},
+      {"an overlong e acute", "\xE0\x83\xA9q", {'q'}},
+      {"a surrogate", "\xED\xA0\x80q", {'q'}},
+      {"past U+10FFFF", "\xF4\x90\x80\x80q", {'q'}},
+      {"a lead past U+10FFFF", "\xF7\xBF\xBF\xBFq", {'q'}},
       {"Ctrl-Space", std::string(1, '\0'), {}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes).keys, c.keys) << c.name;

@@ -184,7 +184,9 @@ TEST(VgaShortcuts, AFigureIsSkippedOnlyOverItself) {
       {"a filled box of its own", [] { gfx_rectangle(kFigureFill, 100, 100, 200, 150); }},
       {"the other figure in its box", [] { gfx_ellipse(kFigureFill, 100, 100, 200, 150); }},
   };
-  for (const auto& [what, change] : between) {
+  for (const auto& [what, change_between] : between) {
+    // A copy for the lambda: clang 14 cannot capture a structured binding.
+    const auto& change = change_between;
     for (const auto& figure : {box, circle}) {
       const auto draw = [&] {
         gfx_set_colour(5);

@@ -85,7 +85,7 @@ TEST_F(VgaText, CellsOffTheScreenAreSkipped) {
   int lit = 0;
   for (int i = 0; i < 640 * 480; ++i) lit += vga_pixels()[i] != 0;
   int glyph_bits = 0;
-  for (unsigned char bits : kFont8x16['d']) glyph_bits += std::popcount(bits);
+  for (unsigned char bits : kFont8x16[static_cast<unsigned char>('d')]) glyph_bits += std::popcount(bits);
   EXPECT_EQ(lit, glyph_bits);
   EXPECT_EQ(gfx_get_text_pos().column, 2);
 }

@@ -57,6 +57,10 @@ TEST(DesktopKeys, MalformedTextDoesNotRunPastItsEnd) {
   EXPECT_EQ(codes_of_text("a\xC3"), (std::vector<int>{'a'}));  // cut short
   EXPECT_EQ(codes_of_text("\x80q"), (std::vector<int>{'q'}));  // a stray continuation byte
   EXPECT_EQ(codes_of_text("\xE2\x82"), (std::vector<int>{}));
+  // Overlong forms (of Esc, of e acute) and values no character has are no
+  // text.
+  EXPECT_EQ(codes_of_text("\xC0\x9B\xE0\x83\xA9\xC0\x80q"), (std::vector<int>{'q'}));
+  EXPECT_EQ(codes_of_text("\xED\xA0\x80\xF4\x90\x80\x80q"), (std::vector<int>{'q'}));
 }
 
 }  // namespace

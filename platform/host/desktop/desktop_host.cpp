@@ -9,12 +9,20 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "os/exit_guard.h"
+#include "os/shown_text.h"
 #include "platform/host/desktop/desktop_libraries.h"
+#include "platform/host/desktop/display_probe.h"
 #include "platform/host/desktop/frame_trace.h"
 #include "platform/host/desktop/session_bus.h"
 #include "platform/host/desktop/speaker.h"
@@ -34,10 +42,16 @@ constexpr int kPaletteSize = 16;
 // About one frame of a 60 Hz display: drawing shows as it grows, and a
 // million drawing operations still present only some sixty times a second.
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);
-// How long one sleep on the event queue lasts at most. A termination
-// request does not always cut the sleep short, so this bounds how long it
-// takes to be noticed; ten wake-ups a second cost next to nothing.
+// How long one sleep on the event queue lasts at most when no thread can
+// wake it at an end request (EndRequestWaker could not start): SDL's wait
+// goes back to sleep after a signal, so this bounds how long a request
+// takes to be noticed.
 constexpr int kWaitSliceMs = 100;
+// With the waker, an end request and every event end the sleep at once;
+// only a lost X server does not (SDL's wait never returns on the broken
+// connection, and an event posted then would make SDL write to its second
+// connection, whose loss ends the process): one look a second finds it.
+constexpr int kIdleWaitMs = 1000;
 // A button is held and a key waits that the program will not read before
 // the release: sleep briefly instead of spinning through the polls.
 constexpr int kHeldButtonNapMs = 5;
@@ -81,6 +95,60 @@ struct VideoSystem {
   VideoSystem& operator=(const VideoSystem&) = delete;
 };
 
+// An event that only ends the window's wait; the loops around the wait
+// then find why (an end request, the X server lost).
+void post_wake_event() {
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);
+}
+
+// Wakes the window's event wait at an end request. SDL's wait sleeps on
+// through a signal until an event comes, so a thread sleeps on the exit
+// guard's descriptor and posts one: the waiting window then wakes for
+// nothing but an event or a request to end.
+class EndRequestWaker {
+ public:
+  EndRequestWaker() {
+    const int wake = exit_guard_wake_fd();
+    if (wake < 0 || pipe2(stop_, O_CLOEXEC) != 0) return;
+    // The end signals stay with the main thread, whose blocking calls they
+    // should cut short.
+    sigset_t ends, before;
+    exit_guard_end_signals(&ends);
+    pthread_sigmask(SIG_BLOCK, &ends, &before);
+    thread_ = std::thread([wake, stop = stop_[0]] { wait_for_request(wake, stop); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+  ~EndRequestWaker() {
+    if (thread_.joinable()) {
+      const char byte = 1;
+      while (write(stop_[1], &byte, 1) < 0 && errno == EINTR) {
+      }
+      thread_.join();
+    }
+    for (int end : stop_) {
+      if (end >= 0) close(end);
+    }
+  }
+  EndRequestWaker(const EndRequestWaker&) = delete;
+  EndRequestWaker& operator=(const EndRequestWaker&) = delete;
+
+  bool running() const { return thread_.joinable(); }
+
+ private:
+  static void wait_for_request(int wake, int stop) {
+    pollfd watched[2] = {{wake, POLLIN, 0}, {stop, POLLIN, 0}};
+    while (poll(watched, 2, -1) < 0) {
+      if (errno != EINTR) return;
+    }
+    if ((watched[0].revents & POLLIN) != 0) post_wake_event();
+  }
+
+  int stop_[2] = {-1, -1};
+  std::thread thread_;
+};
+
 class DesktopHost final : public Host {
  public:
   // The mouse driver starts with its pointer hidden; the desktop's arrow
@@ -118,8 +186,12 @@ class DesktopHost final : public Host {
   // No input can come any more: no window, the window was closed, or the
   // run was asked to end. Every key wait then reads Esc.
   bool input_ended() const { return window_ == nullptr || closed_ || exit_requested(); }
+  // One sleep of a wait for input: until an event comes (an end request
+  // posts one).
+  int idle_wait_ms() const { return waker_.running() ? kIdleWaitMs : kWaitSliceMs; }
 
   VideoSystem video_;
+  EndRequestWaker waker_;  // after the video system: gone before it ends
   SDL_Window* window_ = nullptr;
   ScreenLayout layout_;  // in window units, for the pointer
   // The whole window must be painted and sent, bars and all: it is new,
@@ -417,7 +489,7 @@ PointerState DesktopHost::poll_pointer(bool waiting) {
     if (keys_.empty()) {
       present_if_changed("waiting");
       trace_.line("wait");
-      while (!pointer_.changed() && keys_.empty() && !input_ended()) sleep_on_events(kWaitSliceMs);
+      while (!pointer_.changed() && keys_.empty() && !input_ended()) sleep_on_events(idle_wait_ms());
     } else if (pointer_.reported_buttons() != 0) {
       sleep_on_events(kHeldButtonNapMs);
     }
@@ -458,8 +530,43 @@ int DesktopHost::read_key() {
       trace_.line("wait");
       announced = true;
     }
-    sleep_on_events(kWaitSliceMs);
+    sleep_on_events(idle_wait_ms());
   }
+}
+
+// Whether SDL's video system starts on the Wayland display, tried in a
+// child process first. A compositor without a seat (weston's headless back
+// end) makes SDL 2.26 crash inside SDL_Init; the child's crash or failure
+// costs the run nothing, and whatever the libraries say meanwhile is not
+// the user's to read. Some milliseconds, on Wayland alone.
+bool wayland_video_starts() {
+  constexpr int kProbeLimitMs = 10000;
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return true;  // no probe: start as before
+  if (child == 0) {
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (quiet >= 0) {
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+    }
+    _exit(SDL_Init(SDL_INIT_VIDEO) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  for (int waited = 0;; waited += 10) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) break;
+    if (done < 0 && errno != EINTR) return false;
+    if (waited >= kProbeLimitMs) {
+      // A compositor that never answers: no window from it either.
+      kill(child, SIGKILL);
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      return false;
+    }
+    usleep(10000);
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -473,9 +580,41 @@ DesktopDisplays desktop_displays() {
   return {set(std::getenv("DISPLAY")), set(wayland) && (wayland[0] == '/' || set(std::getenv("XDG_RUNTIME_DIR")))};
 }
 
+namespace {
+
+// Each display named is asked within a bound (display_probe.h); one that
+// does not answer is said and left out. True while one answered.
+bool displays_answer(bool& has_x11, bool& has_wayland) {
+  std::string why;
+  if (has_x11 && !x11_display_answers(std::getenv("DISPLAY"), kDisplayAnswerMs, &why)) {
+    has_x11 = false;
+    if (exit_requested()) return false;
+    std::fprintf(stderr, "ogive: the display %s %s: %s\n", escape_controls(std::getenv("DISPLAY")).c_str(), why.c_str(),
+                 has_wayland ? "trying Wayland" : "no window; the run goes on in the terminal, or headless");
+  }
+  if (has_x11) return true;
+  if (has_wayland) {
+    const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+    if (!wayland_display_answers(std::getenv("WAYLAND_DISPLAY"), runtime_dir != nullptr ? runtime_dir : "",
+                                 kDisplayAnswerMs, &why)) {
+      has_wayland = false;
+      if (exit_requested()) return false;
+      std::fprintf(stderr,
+                   "ogive: the Wayland display %s %s: no window; the run goes on in the terminal, or headless\n",
+                   escape_controls(std::getenv("WAYLAND_DISPLAY")).c_str(), why.c_str());
+    }
+  }
+  return has_wayland;
+}
+
+}  // namespace
+
 std::unique_ptr<Host> make_desktop_host() {
-  const auto [has_x11, has_wayland] = desktop_displays();
+  auto [has_x11, has_wayland] = desktop_displays();
   if (!has_x11 && !has_wayland) return nullptr;
+  // A display that takes the connection and never answers would hold the
+  // run inside the window system, out of reach of an end request.
+  if (!displays_answer(has_x11, has_wayland)) return nullptr;
   // Only now, with a desktop named, are the window's libraries loaded.
   if (!load_desktop_libraries(has_x11, "no window; the run goes on in the terminal, or headless")) return nullptr;
   // Only desktop video drivers: the console ones would take over the
@@ -492,6 +631,10 @@ std::unique_ptr<Host> make_desktop_host() {
   // it back when it ends, with the last requests still to be answered.
   if (has_x11) watch_x11_errors();
   skip_futile_session_bus_launch();
+  if (!has_x11 && !wayland_video_starts()) {
+    std::fprintf(stderr, "ogive: the Wayland display gives no window; the run goes on in the terminal, or headless\n");
+    return nullptr;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
   // On X11 the window's pixels are the host's own (window_paint.h), sent as
   // they are: SDL must not put a graphics driver behind the window surface,

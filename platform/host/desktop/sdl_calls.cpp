@@ -32,6 +32,7 @@ namespace {
   CALL(SDL_OpenAudioDevice)          \
   CALL(SDL_PauseAudioDevice)         \
   CALL(SDL_PollEvent)                \
+  CALL(SDL_PushEvent)                \
   CALL(SDL_Quit)                     \
   CALL(SDL_QuitSubSystem)            \
   CALL(SDL_SetHint)                  \
@@ -123,6 +124,7 @@ int SDL_ConvertPixels(int width, int height, Uint32 src_format, const void* src,
 // ---- input -----------------------------------------------------------------------
 
 int SDL_PollEvent(SDL_Event* event) { return sdl().SDL_PollEvent(event); }
+int SDL_PushEvent(SDL_Event* event) { return sdl().SDL_PushEvent(event); }
 int SDL_WaitEventTimeout(SDL_Event* event, int timeout) { return sdl().SDL_WaitEventTimeout(event, timeout); }
 int SDL_ShowCursor(int toggle) { return sdl().SDL_ShowCursor(toggle); }
 void SDL_WarpMouseInWindow(SDL_Window* window, int x, int y) { sdl().SDL_WarpMouseInWindow(window, x, y); }

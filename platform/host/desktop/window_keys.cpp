@@ -55,7 +55,7 @@ long next_code_point(const unsigned char* text, size_t& at) {
     if ((text[at] & 0xC0) != 0x80) return -1;  // also stops at the terminator
     value = (value << 6) | (text[at++] & 0x3F);
   }
-  return value;
+  return utf8_value_valid(value, sequence.continuation_bytes) ? value : -1;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // headless_host: terminal keys, a still pointer, no screen.
 #include "platform/host/headless/headless_host.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <unistd.h>
 
 #include "os/exit_guard.h"
@@ -24,10 +27,23 @@ HeadlessHost::~HeadlessHost() {
 
 bool HeadlessHost::no_more_keys() const { return !input_ || input_->ended() || exit_requested(); }
 
+// A user at a terminal that shows no picture (no terminal type known, or
+// the output going elsewhere) would see the run wait with nothing on the
+// screen: one line says why, and how to end it.
+void HeadlessHost::say_why_nothing_shows() {
+  if (announced_) return;
+  announced_ = true;
+  const char* term = std::getenv("TERM");
+  std::fprintf(stderr, "no picture on this terminal (TERM=%s): press Esc to end, or run with --no-preview\n",
+               term != nullptr ? term : "");
+  std::fflush(stderr);
+}
+
 // Sleeps until a key is there, the input ended or a signal came.
 void HeadlessHost::wait_for_key() {
   if (no_more_keys()) return;
   input_->read_available();
+  if (input_->decoder.keys.empty()) say_why_nothing_shows();
   while (input_->decoder.keys.empty() && !no_more_keys()) input_->wait(-1);
 }
 

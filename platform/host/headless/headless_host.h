@@ -9,7 +9,8 @@
 // the first wait of the program ends the run normally.
 //
 // Waiting for a click sleeps until a key arrives or a signal comes, so an
-// idle preview costs no CPU.
+// idle preview costs no CPU. The first such wait says on standard error that
+// the terminal shows no picture, with TERM and how to end the run.
 #pragma once
 
 #include <memory>
@@ -37,8 +38,10 @@ class HeadlessHost : public Host {
  private:
   bool no_more_keys() const;
   void wait_for_key();
+  void say_why_nothing_shows();
 
   std::unique_ptr<TerminalInput> input_;  // null: no keys at all
+  bool announced_ = false;                // the line on standard error, once
   PointerState pointer_;                  // moves only when the program warps it
 };
 

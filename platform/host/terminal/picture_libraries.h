@@ -4,6 +4,8 @@
 // them (os/lazy_library.h).
 #pragma once
 
+#include <string>
+
 #include "os/lazy_library.h"
 #include "platform/host/terminal/terminal_layout.h"
 
@@ -12,15 +14,17 @@
 const LazyLibrary& chafa_library();
 const LazyLibrary& glib_library();
 
-// Loads what a picture in `mode` needs, before the terminal is taken: for
-// symbols libchafa and GLib, for sixel and kitty nothing. Without them no
-// symbols can be shown: false, and the run goes on without a picture, the
-// terminal's keys still read (as on the headless host), which is said on
-// standard error while the user's own screen still shows.
-bool load_picture_libraries(PictureMode mode);
+// Loads what a picture in `mode` needs, before anything is created (the
+// report among it): for symbols libchafa and GLib, for sixel and kitty
+// nothing. Without them no symbols can be shown: the line that says so is
+// returned (empty when all loaded), for the host to write on standard
+// error when the picture would be shown, while the user's own screen still
+// shows; the run goes on without a picture, the terminal's keys still read
+// (as on the headless host).
+std::string load_picture_libraries(PictureMode mode);
 
-// The symbols' libraries loaded, silently: for a picture that turns to
-// symbols later (a terminal shrunk below 640x480 pixels, a picture in
-// pixels that found no memory), when the terminal is taken and nothing can
-// be said on it.
+// The symbols' libraries loaded, silently: for a picture in pixels, whose
+// host loads them before anything is created all the same, so that a
+// picture that turns to symbols later (a terminal shrunk below 640x480
+// pixels, a picture in pixels that found no memory) loads nothing new.
 bool symbol_libraries_usable();

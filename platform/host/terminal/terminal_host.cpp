@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -60,7 +61,10 @@ bool memory_to_spare(const PictureLayout& layout) {
 
 class TerminalHost final : public Host {
  public:
-  TerminalHost() : input_(kStdin) { TerminalInput::watch_resize(); }
+  TerminalHost() : input_(kStdin) {
+    TerminalInput::watch_resize();
+    ask_and_load();
+  }
   ~TerminalHost() override {
     leave_screen();
     give_back_input();
@@ -79,6 +83,7 @@ class TerminalHost final : public Host {
   void speaker_off() override {}
 
  private:
+  void ask_and_load();
   void enter_screen();
   void leave_screen();
   TerminalSize terminal_size();
@@ -95,9 +100,9 @@ class TerminalHost final : public Host {
   TerminalInput input_;
   PointerQueue pointer_;
   bool on_screen_ = false;
-  bool asked_ = false;
   bool pixel_mouse_ = false;
-  bool can_draw_ = true;  // the picture libraries could be loaded
+  bool can_draw_ = true;     // the picture libraries could be loaded
+  std::string cannot_draw_;  // why not, said when the screen would be taken
   bool cell_size_assumed_ = false;
   TerminalAnswers answers_;
   PictureMode mode_ = PictureMode::kSymbols;
@@ -122,22 +127,35 @@ void TerminalHost::set_mode(int mode) {
   }
 }
 
+// Before anything is created (the report among it): the terminal asked
+// and the picture libraries loaded, so that a library that ends the
+// process as it loads costs no report. What the user sees keeps its
+// order: a library's failure is said only when the picture would be
+// shown.
+void TerminalHost::ask_and_load() {
+  answers_ =
+      ask_terminal(kStdout, input_, kitty_may_answer(), !environment_says_direct_colour() && !inside_gnu_screen());
+  mode_ = picture_mode(answers_);
+  style_.colours = terminal_colours(terminal_colour_count(), answers_.direct_colour);
+  style_.erase_fills_background = terminal_erases_with_background();
+  const char* term = std::getenv("TERM");
+  // The Linux console's fonts have no braille.
+  if (term != nullptr && std::string(term).rfind("linux", 0) == 0) style_.symbols = SymbolSet::kBlocks;
+  if (exit_requested()) return;  // came while the terminal was asked
+  cannot_draw_ = load_picture_libraries(mode_);
+  can_draw_ = cannot_draw_.empty();
+  // A picture in pixels may turn to symbols later: their libraries are
+  // loaded now too, before anything is created, and say nothing yet.
+  if (mode_ != PictureMode::kSymbols) symbol_libraries_usable();
+}
+
 void TerminalHost::enter_screen() {
   // After an end request nothing more goes to the terminal, so the screen
   // is not taken either: there would be nothing to give back.
   if (on_screen_ || exit_requested()) return;
-  if (!asked_) {
-    asked_ = true;
-    answers_ =
-        ask_terminal(kStdout, input_, kitty_may_answer(), !environment_says_direct_colour() && !inside_gnu_screen());
-    mode_ = picture_mode(answers_);
-    style_.colours = terminal_colours(terminal_colour_count(), answers_.direct_colour);
-    style_.erase_fills_background = terminal_erases_with_background();
-    const char* term = std::getenv("TERM");
-    // The Linux console's fonts have no braille.
-    if (term != nullptr && std::string(term).rfind("linux", 0) == 0) style_.symbols = SymbolSet::kBlocks;
-    if (exit_requested()) return;  // came while the terminal was asked
-    can_draw_ = load_picture_libraries(mode_);
+  if (!cannot_draw_.empty()) {
+    std::fputs(cannot_draw_.c_str(), stderr);
+    cannot_draw_.clear();
   }
   if (!can_draw_) return;  // the user's screen stays, with the reason on it
   ScreenModes modes;
@@ -249,6 +267,10 @@ void TerminalHost::present() {
     // simpler picture, or none; the run and its report go on.
     fall_back();
     return;
+  }
+  winsize window{};
+  if (!bytes.empty() && ioctl(kStdout, TIOCGWINSZ, &window) == 0) {
+    bytes += park_cursor_bytes(window.ws_row, window.ws_col);
   }
   write_to_terminal(kStdout, bytes);
   show_notice();

@@ -34,6 +34,7 @@ PictureLayout symbols_layout(const TerminalSize& size) {
   layout.rows = std::min(rows, height);
   layout.col = (all_cols - layout.cols) / 2;
   layout.row = (all_rows - layout.rows) / 2;
+  layout.spare_cols = std::max(0, all_cols - layout.col - layout.cols);
   layout.width = layout.cols * layout.cell_width;
   layout.height = layout.rows * layout.cell_height;
   return layout;

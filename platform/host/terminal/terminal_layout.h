@@ -44,6 +44,7 @@ struct PictureLayout {
   int scale = 1;             // pixels: terminal pixels per screen pixel
   int width = kScreenWidth;  // the picture's size in terminal pixels
   int height = kScreenHeight;
+  int spare_cols = 0;  // symbols: the free cells right of the picture, which its text may run into
 };
 
 // A rectangle of the picture's cells, from its top left cell; the ends

@@ -10,6 +10,7 @@
 #include "platform/host/shared/dac_level.h"
 #include "platform/host/terminal/terminal_kitty.h"
 #include "platform/host/terminal/terminal_sixel.h"
+#include "platform/host/terminal/terminal_text.h"
 
 namespace {
 
@@ -97,53 +98,14 @@ bool TerminalPicture::changed_region(const uint8_t* pixels, const uint32_t* pale
   return true;
 }
 
-// A character the terminal shows as it is: printable ASCII.
-bool shown_as_text(const ScreenGlyph& glyph) { return glyph.code >= 0x20 && glyph.code < 0x7F; }
-
 void TerminalPicture::place_text(const ScreenText* text, std::vector<ScreenGlyph>& placed,
-                                 std::vector<ScreenGlyph>& shown) const {
-  placed.assign(static_cast<size_t>(layout_.cols) * layout_.rows, ScreenGlyph{});
+                                 std::vector<ScreenGlyph>& shown, std::vector<ScreenGlyph>& beyond) const {
   shown.clear();
-  if (text == nullptr) return;
-  constexpr int kGlyphWidth = 8, kGlyphHeight = 16;
-  const std::vector<ScreenGlyph>& glyphs = text->glyphs;
-  const auto taken = [&](int row, int col) { return placed[static_cast<size_t>(row) * layout_.cols + col].code != 0; };
-  int line_y = -1, line_row = -1, line_end = 0;  // the line placed last: its pixel row, cell row, end
-  for (size_t first = 0; first < glyphs.size();) {
-    // A run: characters side by side on one pixel row.
-    size_t end = first + 1;
-    while (end < glyphs.size() && glyphs[end].y == glyphs[first].y && glyphs[end].x == glyphs[end - 1].x + kGlyphWidth)
-      ++end;
-    const ScreenGlyph& lead = glyphs[first];
-    // The row that holds most of the glyph (its upper half where two hold
-    // as much), the column of its left edge.
-    int row = (2 * lead.y + kGlyphHeight - 1) * layout_.rows / (2 * kScreenHeight);
-    int col = lead.x * layout_.cols / kScreenWidth;
-    if (lead.y == line_y) {
-      row = line_row;
-      col = std::max(col, line_end + 1);
-    } else {
-      // Where the row is taken (a squeezed terminal puts two lines of
-      // text on one row), the row below if it is free.
-      const int length = static_cast<int>(end - first);
-      const auto row_free = [&](int r) {
-        for (int c = col; c < std::min(layout_.cols, col + length); ++c) {
-          if (taken(r, c)) return false;
-        }
-        return true;
-      };
-      if (!row_free(row) && row + 1 < layout_.rows && row_free(row + 1)) ++row;
-    }
-    line_y = lead.y;
-    line_row = row;
-    for (size_t i = first; i < end; ++i, ++col) {
-      if (col < layout_.cols && shown_as_text(glyphs[i])) {
-        placed[static_cast<size_t>(row) * layout_.cols + col] = glyphs[i];
-        shown.push_back(glyphs[i]);
-      }
-    }
-    line_end = col - 1;
-    first = end;
+  static const std::vector<ScreenGlyph> kNoText;
+  place_text_on_cells(text != nullptr ? text->glyphs : kNoText, layout_.cols, layout_.spare_cols, layout_.rows, placed,
+                      beyond);
+  for (const ScreenGlyph& glyph : placed) {
+    if (glyph.code != 0) shown.push_back(glyph);
   }
 }
 
@@ -152,11 +114,11 @@ std::string TerminalPicture::update(const uint8_t* pixels, const uint32_t* palet
   Region region{};
   const bool fresh = !shown_ || std::memcmp(palette, shown_palette_, sizeof shown_palette_) != 0;
   bool changed = changed_region(pixels, palette, region);
-  std::vector<ScreenGlyph> placed, shown_glyphs;
+  std::vector<ScreenGlyph> placed, shown_glyphs, beyond;
   if (layout_.mode == PictureMode::kSymbols) {
     // Characters that came, went or moved: their cells are sent too, even
     // where the pixels under them are as before.
-    place_text(text, placed, shown_glyphs);
+    place_text(text, placed, shown_glyphs, beyond);
     for (int row = 0; row < layout_.rows; ++row) {
       for (int col = 0; col < layout_.cols; ++col) {
         const size_t at = static_cast<size_t>(row) * layout_.cols + col;
@@ -168,7 +130,14 @@ std::string TerminalPicture::update(const uint8_t* pixels, const uint32_t* palet
       }
     }
   }
-  if (!changed) return out;
+  const bool beyond_changed = layout_.mode == PictureMode::kSymbols && (beyond != beyond_ || fresh);
+  if (!changed && !beyond_changed) return out;
+  if (!changed) {
+    // Only text right of the picture came, went or changed.
+    beyond_ = std::move(beyond);
+    symbols_->update_beyond(beyond_, out);
+    return out;
+  }
   for (int i = 0; i < kPaletteSize; ++i) {
     rgb_[i] = uint32_t{dac_level_to_channel(palette[i])} << 16 | uint32_t{dac_level_to_channel(palette[i] >> 8)} << 8 |
               dac_level_to_channel(palette[i] >> 16);
@@ -188,6 +157,8 @@ std::string TerminalPicture::update(const uint8_t* pixels, const uint32_t* palet
       }
     }
     symbols_->update(under.empty() ? pixels : under.data(), region, rgb_, text_, out);
+    beyond_ = std::move(beyond);
+    symbols_->update_beyond(beyond_, out);
   } else {
     encode_pixels(pixels, region, fresh, out);
   }

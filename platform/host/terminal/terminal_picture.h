@@ -15,8 +15,9 @@
 //
 // Text in symbols: each run of characters side by side goes to the cell
 // of its first character and the cells after it, one character a cell (the
-// cell of its left edge, the row that holds most of it), cut at
-// the picture's right edge; a run never covers the one before
+// cell of its left edge, the row that holds most of it), on into the free
+// cells right of the picture, and cut where there are no more, the last
+// cell then showing the mark '\u2026'; a run never covers the one before
 // it on its line, and where a terminal too small squeezes two lines of
 // text onto one row, the later goes to the row below if that is free, so
 // that small terminals still show every character.
@@ -64,7 +65,10 @@ class TerminalPicture {
   bool changed_region(const uint8_t* pixels, const uint32_t* palette, Region& region) const;
   // placed: cols x rows, the character each cell shows (code 0: none);
   // shown: the glyphs placed.
-  void place_text(const ScreenText* text, std::vector<ScreenGlyph>& placed, std::vector<ScreenGlyph>& shown) const;
+  // beyond: spare_cols x rows, the characters in the free cells right of
+  // the picture.
+  void place_text(const ScreenText* text, std::vector<ScreenGlyph>& placed, std::vector<ScreenGlyph>& shown,
+                  std::vector<ScreenGlyph>& beyond) const;
   void clear_screen(std::string& out);
   // cleared: the screen was cleared for this picture.
   void encode_pixels(const uint8_t* pixels, const Region& changed, bool cleared, std::string& out);
@@ -77,5 +81,6 @@ class TerminalPicture {
   uint32_t rgb_[16];                          // the palette as 0xRRGGBB
   int images_ = 0;                            // kitty images sent, each above the last
   std::vector<ScreenGlyph> text_;             // symbols: cols x rows, the characters placed (code 0: none)
+  std::vector<ScreenGlyph> beyond_;           // symbols: and those right of the picture
   std::unique_ptr<TerminalSymbols> symbols_;  // symbols only
 };

@@ -9,6 +9,7 @@
 
 #include "os/exit_guard.h"
 #include "platform/host/terminal/terminal_screen.h"
+#include "platform/host/tty/raw_input.h"
 
 namespace {
 
@@ -126,6 +127,12 @@ std::string direct_colour_query() { return "\x1b[38;2;1;2;3m\x1bP$qm\x1b\\\x1b[m
 TerminalAnswers ask_terminal(int out_fd, TerminalInput& input, bool kitty, bool colour) {
   TerminalAnswers answers;
   std::deque<std::string> not_answers;  // mouse reports that came meanwhile
+  // A Ctrl-C or Ctrl-\ byte in an answer (a terminal's garbage) must not
+  // end the run: the answers are read with the signal keys held.
+  hold_signal_keys(true);
+  struct Release {
+    ~Release() { hold_signal_keys(false); }
+  } release;
   if (!write_to_terminal(out_fd, terminal_queries(kitty))) return answers;
   read_answers(input, answers, not_answers);
   // Only a terminal that answers is asked of its colours: a string

@@ -116,4 +116,9 @@ bool write_to_terminal(int fd, const std::string& bytes) {
   return !terminal_gone;
 }
 
+std::string park_cursor_bytes(int rows, int cols) {
+  if (!capability("civis", "").empty() || rows <= 0 || cols <= 0) return "";
+  return "\x1b[" + std::to_string(rows) + ";" + std::to_string(cols) + "H";
+}
+
 std::string bell_sequence() { return capability("bel", "\a"); }

@@ -28,6 +28,11 @@ int terminal_colour_count();
 bool terminal_erases_with_background();
 
 void take_screen(int fd, const ScreenModes& modes);
+
+// Where the entry has no way to hide the cursor (vt100): the bytes that
+// put it in the bottom-right cell of a terminal of rows x cols, out of the
+// picture's way; else none.
+std::string park_cursor_bytes(int rows, int cols);
 // The modes set again, as they were taken (after a stop, the shell may
 // have reset them).
 void retake_screen();

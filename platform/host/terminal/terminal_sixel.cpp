@@ -22,8 +22,19 @@ void encode_sixel(const std::vector<uint8_t>& indices, int width, int height, co
   for (uint8_t index : indices) {
     if (index < kSixelColours) used[index] = true;
   }
-  // Appended piece by piece: g++ 12 at -O2 takes the insertion at the
-  // front that "literal" + text makes for an overlapping copy (-Wrestrict).
+  // A terminal may paint the pixels left out in the colour in force rather
+  // than keep the cells' (mlterm shows its own default, white): while the
+  // image is sent, that colour is the picture's background, and after it
+  // the colours are reset again, as they were before it. Appended piece by
+  // piece: g++ 12 at -O2 takes the insertion at the front that
+  // "literal" + text makes for an overlapping copy (-Wrestrict).
+  out += "\x1b[48;2;";
+  out += std::to_string(rgb[0] >> 16 & 0xFF);
+  out += ';';
+  out += std::to_string(rgb[0] >> 8 & 0xFF);
+  out += ';';
+  out += std::to_string(rgb[0] & 0xFF);
+  out += 'm';
   out += "\x1bP0;1;0q\"1;1;";
   out += std::to_string(width);
   out += ';';
@@ -72,5 +83,5 @@ void encode_sixel(const std::vector<uint8_t>& indices, int width, int height, co
     }
     if (top + 6 < height) out += '-';
   }
-  out += "\x1b\\";
+  out += "\x1b\\\x1b[m";
 }

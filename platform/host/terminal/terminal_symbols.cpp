@@ -85,10 +85,11 @@ struct TerminalSymbols::Cell {
 struct TerminalSymbols::Canvas {
   ChafaSymbolMap* symbols = nullptr;
   ChafaCanvasConfig* config = nullptr;
-  std::vector<Cell> shown;        // cols x rows; glyph 0: not known
-  Cell blank;                     // a cell of the background colour alone
-  gint ink[kPaletteSize] = {};    // each palette colour as the library gives it, as the
-  gint paper[kPaletteSize] = {};  // colour of a character and of its cell
+  std::vector<Cell> shown;         // cols x rows; glyph 0: not known
+  std::vector<Cell> shown_beyond;  // spare_cols x rows, right of the picture
+  Cell blank;                      // a cell of the background colour alone
+  gint ink[kPaletteSize] = {};     // each palette colour as the library gives it, as the
+  gint paper[kPaletteSize] = {};   // colour of a character and of its cell
   int dots_across = 2;
   int dots_down = 4;
 
@@ -172,6 +173,30 @@ void TerminalSymbols::cleared(bool erase_fills_background) {
   // Unknown until drawn, unless clearing painted the background.
   const Cell after = erase_fills_background ? canvas_->blank : Cell{0, -1, -1};
   std::fill(canvas_->shown.begin(), canvas_->shown.end(), after);
+  canvas_->shown_beyond.assign(static_cast<size_t>(layout_.spare_cols) * layout_.rows, after);
+}
+
+void TerminalSymbols::update_beyond(const std::vector<ScreenGlyph>& beyond, std::string& out) {
+  Canvas& c = *canvas_;
+  const int spare = layout_.spare_cols;
+  if (c.shown_beyond.size() != beyond.size()) c.shown_beyond.assign(beyond.size(), Cell{0, -1, -1});
+  int fg = -2, bg = -2;
+  for (int row = 0; row < layout_.rows; ++row) {
+    for (int k = 0; k < spare; ++k) {
+      const size_t at = static_cast<size_t>(row) * spare + k;
+      const ScreenGlyph& glyph = beyond[at];
+      Cell cell = c.blank;
+      if (glyph.code != 0) {
+        cell = Cell{glyph.code == kCutMark ? gunichar{0x2026} : gunichar{glyph.code}, c.ink[glyph.ink % kPaletteSize],
+                    c.paper[glyph.paper % kPaletteSize]};
+      }
+      if (c.shown_beyond[at] == cell) continue;
+      append_cursor_position(out, layout_.row + row, layout_.col + layout_.cols + k);
+      set_colours(cell, fg, bg, out);
+      append_utf8(out, cell.glyph);
+      c.shown_beyond[at] = cell;
+    }
+  }
 }
 
 void TerminalSymbols::update(const uint8_t* pixels, const CellRegion& region, const uint32_t* rgb,
@@ -238,7 +263,8 @@ void TerminalSymbols::update(const uint8_t* pixels, const CellRegion& region, co
       const ScreenGlyph& glyph = text[static_cast<size_t>(region.row0 + y) * layout_.cols + region.col0 + x];
       if (glyph.code != 0) {
         // A character of the screen, in its colour on its paper.
-        cell = Cell{glyph.code, c.ink[glyph.ink % kPaletteSize], c.paper[glyph.paper % kPaletteSize]};
+        cell = Cell{glyph.code == kCutMark ? gunichar{0x2026} : gunichar{glyph.code}, c.ink[glyph.ink % kPaletteSize],
+                    c.paper[glyph.paper % kPaletteSize]};
         if (glyph.code == ' ') cell.fg = c.blank.fg;
         if (cell.glyph == ' ' && cell.bg == c.blank.bg) cell = c.blank;
         continue;

@@ -23,6 +23,7 @@
 #include "platform/host/host.h"
 #include "platform/host/terminal/terminal_layout.h"
 #include "platform/host/terminal/terminal_sequences.h"
+#include "platform/host/terminal/terminal_text.h"
 
 enum class SymbolSet { kBraille, kBlocks };
 
@@ -45,6 +46,12 @@ class TerminalSymbols {
   // that differ from what the terminal shows.
   void update(const uint8_t* pixels, const CellRegion& region, const uint32_t* rgb,
               const std::vector<ScreenGlyph>& text, std::string& out);
+  // Writes the free cells right of the picture (layout.spare_cols of each
+  // of its rows) that differ from what the terminal shows: beyond holds the
+  // character of each (code 0: none, the background; kCutMark: the mark
+  // of a text cut there). For the screen's text that runs past the
+  // picture's right edge.
+  void update_beyond(const std::vector<ScreenGlyph>& beyond, std::string& out);
 
  private:
   struct Cell;

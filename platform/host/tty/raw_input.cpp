@@ -45,3 +45,10 @@ void give_back_input() {
   tcsetattr(input_fd, TCSANOW, &input_before);
   input_taken = false;
 }
+
+void hold_signal_keys(bool held) {
+  if (!input_taken) return;
+  termios settings = input_raw;
+  if (held) settings.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+  tcsetattr(input_fd, TCSANOW, &settings);
+}

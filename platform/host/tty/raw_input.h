@@ -15,3 +15,7 @@ bool take_raw_input(int fd, bool suspend = true);
 // made the terminal cooked and echoing).
 void retake_raw_input();
 void give_back_input();
+// While held, the signal keys (Ctrl-C, Ctrl-\) are bytes like any other:
+// for reading a terminal's answers, in which such a byte is no request of
+// the user's. Nothing while the input is not taken.
+void hold_signal_keys(bool held);

@@ -263,11 +263,16 @@ void KeyDecoder::text(unsigned char byte) {
       return;
     }
     utf8_value_ = (utf8_value_ << 6) | (byte & 0x3F);
-    if (--utf8_left_ == 0 && utf8_value_ <= 255) key(static_cast<int>(utf8_value_));
+    // Only a character is a key: an overlong form (C0 9B is no Esc), a
+    // surrogate or a value past U+10FFFF is none.
+    if (--utf8_left_ == 0 && utf8_value_valid(utf8_value_, utf8_length_ - 1) && utf8_value_ <= 255) {
+      key(static_cast<int>(utf8_value_));
+    }
     return;
   }
   if (Utf8Lead lead; read_utf8_lead(byte, lead)) {
     utf8_left_ = lead.continuation_bytes;
+    utf8_length_ = 1 + lead.continuation_bytes;
     utf8_value_ = lead.value;
   }
   // A stray continuation or invalid byte is dropped.

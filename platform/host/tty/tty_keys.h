@@ -48,4 +48,5 @@ class KeyDecoder {
   std::string sequence_;  // the bytes of the sequence so far, Esc included
   int utf8_left_ = 0;
   long utf8_value_ = 0;
+  int utf8_length_ = 0;  // the whole sequence's bytes, lead included
 };
