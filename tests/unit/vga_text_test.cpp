@@ -193,4 +193,41 @@ TEST_F(VgaText, TheTextLayerFollowsThePixels) {
   EXPECT_EQ(text(), "");
 }
 
+// What still shows of a glyph counts: one half covered by a later glyph
+// (an image put four pixels to its right) still stands, as does text in the
+// screen's last column and row; an image taken to a glyph's right edge
+// exactly carries it where the image is put.
+TEST_F(VgaText, AGlyphStandsWhileHalfOfItShowsAndToTheScreensEdges) {
+  const auto text = [] {
+    ScreenText t;
+    read_screen_text(t);
+    std::string codes;
+    for (const ScreenGlyph& g : t.glyphs) {
+      codes += static_cast<char>(g.code);
+      codes += '@';
+      codes += std::to_string(g.x);
+      codes += ',';
+      codes += std::to_string(g.y);
+      codes += ' ';
+    }
+    return codes;
+  };
+  gfx_set_text_colour(14);
+  gfx_set_text_pos(30, 80);
+  gfx_out_text("Z");
+  EXPECT_EQ(text(), "Z@632,464 ");
+
+  gfx_clear_screen(0);
+  gfx_set_text_pos(2, 4);
+  gfx_out_text("B");  // at 24,16
+  std::vector<unsigned char> image(static_cast<size_t>(gfx_image_size(24, 16, 31, 31)));
+  gfx_get_image(24, 16, 31, 31, image.data());  // the glyph's cell exactly
+  gfx_put_image(300, 200, image.data(), kImageOverwrite);
+  EXPECT_EQ(text(), "B@24,16 B@300,200 ");
+  gfx_put_image(304, 200, image.data(), kImageOverwrite);  // over the right half of the one before
+  EXPECT_EQ(text(), "B@24,16 B@300,200 B@304,200 ");
+  gfx_put_image(303, 200, image.data(), kImageOverwrite);  // five columns of the first covered: it falls
+  EXPECT_EQ(text(), "B@24,16 B@303,200 ");
+}
+
 }  // namespace
