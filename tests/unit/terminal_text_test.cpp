@@ -91,6 +91,7 @@ TEST(TerminalText, TheTextPlacementsRules) {
        0,
        15,
        "0:......ab\n1:....cd\n"},
+      {"or touch one on its left", {{16, 0, "ab"}, {32, 16, "cd"}}, 80, 0, 15, "0:..ab\n1:....cd\n"},
       {"on the last row there is no row below", {{0, 448, "one"}, {0, 464, "two"}}, 80, 0, 15, "14:one\n"},
       {"text past the last column goes on beyond the picture", {{576, 0, "abcde"}}, 10, 4, 30, "0:.........a|bcde\n"},
       {"text past the free cells is cut with a mark", {{576, 0, "abcdefgh"}}, 10, 4, 30, "0:.........a|bcd~\n"},
