@@ -42,6 +42,10 @@ TEST(TerminalQuery, TheCellSizeFromTheWindowAndDirectColour) {
   answered_cell_size(a, width, height);
   EXPECT_EQ(width, 10);
   EXPECT_EQ(height, 20);
+  EXPECT_TRUE(note_answer("\x1b[6;0;8t", a));  // a cell answer without a height hides nothing
+  answered_cell_size(a, width, height);
+  EXPECT_EQ(width, 10);
+  EXPECT_EQ(height, 20);
   EXPECT_TRUE(note_answer("\x1b[6;16;8t", a));  // the cell's own size first
   answered_cell_size(a, width, height);
   EXPECT_EQ(width, 8);
@@ -50,6 +54,8 @@ TEST(TerminalQuery, TheCellSizeFromTheWindowAndDirectColour) {
   EXPECT_TRUE(note_answer("\x1bP1$r0;38;5;16m\x1b\\", a));
   EXPECT_FALSE(a.direct_colour);
   EXPECT_TRUE(note_answer("\x1bP0$r\x1b\\", a));  // not understood
+  EXPECT_FALSE(a.direct_colour);
+  EXPECT_TRUE(note_answer("\x1bP0$r0;38:2::1:2:3m\x1b\\", a));  // not understood, whatever follows
   EXPECT_FALSE(a.direct_colour);
   EXPECT_TRUE(note_answer("\x1bP1$r0;38:2::1:2:3m\x1b\\", a));
   EXPECT_TRUE(a.direct_colour);
