@@ -418,28 +418,53 @@ TEST_F(SheetTest, TheTemplateAtTrueSize) {
 bool is_join_blue(uint32_t rgb) { return (rgb & 0xFF) > 180 && (rgb >> 16) < 60 && ((rgb >> 8) & 0xFF) < 110; }
 
 TEST_F(SheetTest, ALongTemplateIsTiledWithMarksToJoinThem) {
-  // 410 mm with its margins: three tiles of A4 across, one down.
-  write_file("job/OGIVE.DAT", "Long\n" + job_file("220", "1", "5", "10", "200", "400"));
-  const ProgramRun made = sheet("--sheet --unit mm job");
-  ASSERT_EQ(made.status, 0) << made.out << made.err;
-  const std::vector<std::string> pages = pages_of(tool_output("pdftotext -layout job/OGIVE.PDF -"));
-  ASSERT_EQ(pages.size(), 5u);  // two of the table's
-  const char* const tiles[] = {"tile A1, column A of C, row 1 of 1", "tile B1, column B of C, row 1 of 1",
-                               "tile C1, column C of C, row 1 of 1"};
-  for (int k = 0; k < 3; k++) {
-    const std::string n = std::to_string(k + 3);
-    EXPECT_NE(pages[k + 2].find(tiles[k]), std::string::npos) << pages[k + 2];
-    EXPECT_NE(pages[k + 2].find("page " + n + " of 5"), std::string::npos) << pages[k + 2];
-    tool_output("pdftoppm -png -r 50 -aa no -aaVector no -singlefile -f " + n + " -l " + n + " job/OGIVE.PDF tile");
-    const RgbImage tile = load_snapshot("tile.png");
-    ASSERT_GT(tile.width, 0);
-    // Below the header and the caption, above the scale bar: the drawing.
-    int blue = 0, black = 0;
-    for (int y = tile.height * 15 / 100; y < tile.height * 85 / 100; y++) {
-      for (int x = 0; x < tile.width; x++) blue += is_join_blue(tile.at(x, y)), black += is_black(tile.at(x, y));
+  const struct {
+    const char* what;
+    std::string job;
+    int table_pages;
+    std::vector<std::string> tiles;
+  } cases[] = {
+      // 410 mm with its margins: three tiles of A4 across, one down.
+      {"three across",
+       job_file("220", "1", "5", "10", "200", "400"),
+       2,
+       {"tile A1, column A of C, row 1 of 1", "tile B1, column B of C, row 1 of 1",
+        "tile C1, column C of C, row 1 of 1"}},
+      {"two across",
+       job_file("250", "1", "5", "10", "200", "250"),
+       2,
+       {"tile A1, column A of B, row 1 of 1", "tile B1, column B of B, row 1 of 1"}},
+      // A stock taller than a page: the second row's tile holds the rest.
+      {"two down",
+       job_file("600", "1", "5", "10", "500", "100"),
+       1,
+       {"tile A1, column A of A, row 1 of 2", "tile A2, column A of A, row 2 of 2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file("job/OGIVE.DAT", "Long\n" + c.job);
+    const ProgramRun made = sheet("--sheet --unit mm job");
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    const std::vector<std::string> pages = pages_of(tool_output("pdftotext -layout job/OGIVE.PDF -"));
+    const int count = c.table_pages + static_cast<int>(c.tiles.size());
+    ASSERT_EQ(static_cast<int>(pages.size()), count);
+    for (size_t k = 0; k < c.tiles.size(); k++) {
+      const int page = c.table_pages + static_cast<int>(k) + 1;
+      const std::string n = std::to_string(page);
+      EXPECT_NE(pages[page - 1].find(c.tiles[k]), std::string::npos) << pages[page - 1];
+      EXPECT_NE(pages[page - 1].find("page " + n + " of " + std::to_string(count)), std::string::npos)
+          << pages[page - 1];
+      tool_output("pdftoppm -png -r 50 -aa no -aaVector no -singlefile -f " + n + " -l " + n + " job/OGIVE.PDF tile");
+      const RgbImage tile = load_snapshot("tile.png");
+      ASSERT_GT(tile.width, 0);
+      // Below the header and the caption, above the scale bar: the drawing.
+      int blue = 0, black = 0;
+      for (int y = tile.height * 15 / 100; y < tile.height * 85 / 100; y++) {
+        for (int x = 0; x < tile.width; x++) blue += is_join_blue(tile.at(x, y)), black += is_black(tile.at(x, y));
+      }
+      EXPECT_GT(blue, 200) << "no join marks on " << c.tiles[k];
+      EXPECT_GT(black, 100) << "no profile on " << c.tiles[k];
     }
-    EXPECT_GT(blue, 200) << "no join marks on tile " << k + 1;
-    EXPECT_GT(black, 100) << "no profile on tile " << k + 1;
   }
 }
 
