@@ -16,6 +16,7 @@
 #include "machining/schedule_report.h"
 #include "platform/crt.h"
 #include "platform/mouse.h"
+#include "platform/vga.h"
 #include "ui/mouse_access.h"
 #include "ui/overlay_menu.h"
 #include "view/draw_helpers.h"
@@ -119,7 +120,7 @@ int end_before_start() {
 void redraw() {
   draw_scene();
   write_report_header();
-  run_pass_schedule(draw_pass_tool);
+  run_pass_schedule(vga_screen_shown() ? draw_pass_tool : leave_pass_tool_undrawn);
   show_menu();
 }
 

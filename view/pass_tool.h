@@ -7,3 +7,7 @@
 // Draws the tool's outline in the tool colour: the flat tool's rectangle
 // (unless it is not shown) or the round nose's circle.
 void draw_pass_tool(const PassTool& tool);
+
+// The tool of a pass where the screen is shown nowhere: nothing, so that a
+// headless run of a long job spends no time on figures no one sees.
+void leave_pass_tool_undrawn(const PassTool& tool);
