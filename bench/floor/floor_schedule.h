@@ -121,9 +121,6 @@ static size_t put_number(char* at, unsigned long long n, int point, int negative
   return pad + length;
 }
 
-static size_t put_fixed(char* at, double value, int width) {
-  return put_number(at, thousandths(value), 1, value < 0, width);
-}
 
 /* The rows: each of the three columns keeps its last text and the range of
  * values that give it (the program's own proven range: n - 0.5 to n + 0.5

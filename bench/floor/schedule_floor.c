@@ -62,6 +62,10 @@ static void put_row_bytes(Out* out, const char row[kSlack], size_t n) {
 
 /* ---- the report's lines ---- */
 
+static size_t put_fixed(char* at, double value, int width) {
+  return put_number(at, thousandths(value), 1, value < 0, width);
+}
+
 static void put_line(Out* out, const char* before, double value) {
   char line[96];
   size_t n = strlen(before);
