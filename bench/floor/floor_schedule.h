@@ -275,19 +275,31 @@ static inline void run_schedule(const Job* job_in, RowProcedure row, void* conte
   const float h = (float)((long double)job.wt * 0.5L);
   const Nose nose = nose_samples(h);
 
+  /* As the program does, where the radius never falls (no square root
+   * meets a negative number, so nothing is reported between the rows)
+   * passes are worked out 32 ahead of their rows: their long chains of
+   * extended-precision steps overlap. */
+  enum { kAhead = 32 };
+  const int ahead = arc.never_falls ? kAhead : 1;
+  float xs[kAhead], docs[kAhead];
   int16_t i = 1;
-  for (float x = 0; x >= -job.oglength; x = (float)((long double)x - job.dxd), i = (int16_t)(i + 1)) {
-    const float xr = (float)((long double)x + job.wt);
-    const float xm = (float)((long double)x + h);
-    float doc;
-    if (job.toolt != 0) {
-      doc = (float)((long double)rs - flat_height(&arc, x, xr, xm));
-    } else {
-      doc = (float)(((long double)rs - round_height(&arc, xm, &nose)) + h);
+  float x = 0;
+  while (x >= -job.oglength) {
+    int count = 0;
+    for (; count < ahead && x >= -job.oglength; ++count, x = (float)((long double)x - job.dxd)) {
+      const float xr = (float)((long double)x + job.wt);
+      const float xm = (float)((long double)x + h);
+      xs[count] = x;
+      if (job.toolt != 0) {
+        docs[count] = (float)((long double)rs - flat_height(&arc, x, xr, xm));
+      } else {
+        docs[count] = (float)(((long double)rs - round_height(&arc, xm, &nose)) + h);
+      }
     }
-    row(context, i, -(double)x, (double)(2 * ((long double)rs - doc)), (double)doc);
+    for (int n = 0; n < count; ++n, i = (int16_t)(i + 1)) {
+      row(context, i, -(double)xs[n], (double)(2 * ((long double)rs - docs[n])), (double)docs[n]);
+    }
   }
-
 }
 
 #endif
