@@ -125,12 +125,7 @@ std::string million_pass_job(int toolt) { return job_file("1", std::to_string(to
 void BM_MillionPassesAgainstFloor(benchmark::State& state) {
   run_against_floor(state, million_pass_job(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_MillionPassesAgainstFloor)
-    ->Arg(1)
-    ->Arg(0)
-    ->Iterations(10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MillionPassesAgainstFloor)->Arg(1)->Arg(0)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A pair takes some 20 s.
 void BM_MillionPassSheetAgainstFloor(benchmark::State& state) {

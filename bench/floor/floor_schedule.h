@@ -121,7 +121,6 @@ static size_t put_number(char* at, unsigned long long n, int point, int negative
   return pad + length;
 }
 
-
 /* The rows: each of the three columns keeps its last text and the range of
  * values that give it (the program's own proven range: n - 0.5 to n + 0.5
  * thousandths drawn in by 10^-6 of one, for n below 10^6), and is written
@@ -270,8 +269,8 @@ static inline void run_schedule(const Job* job_in, RowProcedure row, void* conte
   arc.rho_squared = rho * rho;
   arc.centre_offset = job.ogdiam * (k * k - 0.25L);
   const long double at_tip = (long double)arc.oglength - 0.0f;
-  arc.never_falls = isfinite(arc.rho_squared) && isfinite(arc.centre_offset) &&
-                    (double)(arc.rho_squared - at_tip * at_tip) >= 0;
+  arc.never_falls =
+      isfinite(arc.rho_squared) && isfinite(arc.centre_offset) && (double)(arc.rho_squared - at_tip * at_tip) >= 0;
   const float h = (float)((long double)job.wt * 0.5L);
   const Nose nose = nose_samples(h);
 

@@ -9,19 +9,19 @@
 
 namespace {
 
-#define PNG_CALLS(CALL)            \
-  CALL(png_create_info_struct)     \
-  CALL(png_create_write_struct)    \
-  CALL(png_destroy_write_struct)   \
-  CALL(png_get_io_ptr)             \
-  CALL(png_init_io)                \
-  CALL(png_set_IHDR)               \
-  CALL(png_set_PLTE)               \
-  CALL(png_set_compression_level)  \
-  CALL(png_set_filter)             \
-  CALL(png_set_longjmp_fn)         \
-  CALL(png_set_rows)               \
-  CALL(png_set_write_fn)           \
+#define PNG_CALLS(CALL)           \
+  CALL(png_create_info_struct)    \
+  CALL(png_create_write_struct)   \
+  CALL(png_destroy_write_struct)  \
+  CALL(png_get_io_ptr)            \
+  CALL(png_init_io)               \
+  CALL(png_set_IHDR)              \
+  CALL(png_set_PLTE)              \
+  CALL(png_set_compression_level) \
+  CALL(png_set_filter)            \
+  CALL(png_set_longjmp_fn)        \
+  CALL(png_set_rows)              \
+  CALL(png_set_write_fn)          \
   CALL(png_write_png)
 
 struct PngCalls {
@@ -55,8 +55,8 @@ void png_destroy_write_struct(png_structpp png_ptr_ptr, png_infopp info_ptr_ptr)
 jmp_buf* png_set_longjmp_fn(png_structrp png_ptr, png_longjmp_ptr longjmp_fn, size_t jmp_buf_size) {
   return png().png_set_longjmp_fn(png_ptr, longjmp_fn, jmp_buf_size);
 }
-void png_set_IHDR(png_const_structrp png_ptr, png_inforp info_ptr, png_uint_32 width, png_uint_32 height,
-                  int bit_depth, int color_type, int interlace_method, int compression_method, int filter_method) {
+void png_set_IHDR(png_const_structrp png_ptr, png_inforp info_ptr, png_uint_32 width, png_uint_32 height, int bit_depth,
+                  int color_type, int interlace_method, int compression_method, int filter_method) {
   png().png_set_IHDR(png_ptr, info_ptr, width, height, bit_depth, color_type, interlace_method, compression_method,
                      filter_method);
 }
@@ -73,7 +73,6 @@ void png_write_png(png_structrp png_ptr, png_inforp info_ptr, int transforms, pn
 }
 void png_init_io(png_structrp png_ptr, png_FILE_p fp) { png().png_init_io(png_ptr, fp); }
 png_voidp png_get_io_ptr(png_const_structrp png_ptr) { return png().png_get_io_ptr(png_ptr); }
-void png_set_write_fn(png_structrp png_ptr, png_voidp io_ptr, png_rw_ptr write_data_fn,
-                      png_flush_ptr output_flush_fn) {
+void png_set_write_fn(png_structrp png_ptr, png_voidp io_ptr, png_rw_ptr write_data_fn, png_flush_ptr output_flush_fn) {
   png().png_set_write_fn(png_ptr, io_ptr, write_data_fn, output_flush_fn);
 }
