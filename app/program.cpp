@@ -120,7 +120,9 @@ int end_before_start() {
 void redraw() {
   draw_scene();
   write_report_header();
-  run_pass_schedule(vga_screen_shown() ? draw_pass_tool : leave_pass_tool_undrawn);
+  // Where the screen is shown nowhere (headless) the tools are left out:
+  // no file and no readout depends on them.
+  run_pass_schedule(vga_screen_shown() ? kScreenTools : PassToolSink{});
   show_menu();
 }
 

@@ -9,12 +9,12 @@
 #include "app/program.h"
 #include "app/start_up_failure.h"
 #include "cli/command_line.h"
+#include "os/exit_guard.h"
 #include "platform/crt.h"
 #include "platform/host/desktop/desktop_host.h"
 #include "platform/host/desktop/message_box.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
-#include "os/exit_guard.h"
 #include "platform/host/terminal/terminal_host.h"
 #include "sheet/shop_sheet.h"
 

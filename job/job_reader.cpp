@@ -10,8 +10,8 @@
 #include "base/records.h"
 #include "console/beep.h"
 #include "job/job_line_flags.h"
-#include "platform/crt.h"
 #include "os/exit_guard.h"
+#include "platform/crt.h"
 
 namespace {
 

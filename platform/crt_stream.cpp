@@ -16,9 +16,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "os/exit_guard.h"
 #include "platform/crt.h"
 #include "platform/crt_internal.h"
-#include "os/exit_guard.h"
 
 constexpr size_t kBlockSize = 512;
 constexpr int kMaxStreams = 20;

@@ -11,5 +11,3 @@ void draw_pass_tool(const PassTool& tool) {
     draw_circle(tool.centre_x, tool.centre_y, tool.radius, kToolColour, 0);
   }
 }
-
-void leave_pass_tool_undrawn(const PassTool&) {}

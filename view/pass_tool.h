@@ -1,5 +1,5 @@
 // The tool of one pass over the preview, as the pass schedule hands it on:
-// the driver passes draw_pass_tool to run_pass_schedule.
+// the driver passes kScreenTools (draw_pass_tool) to run_pass_schedule.
 #pragma once
 
 #include "machining/pass_schedule.h"
@@ -8,6 +8,5 @@
 // (unless it is not shown) or the round nose's circle.
 void draw_pass_tool(const PassTool& tool);
 
-// The tool of a pass where the screen is shown nowhere: nothing, so that a
-// headless run of a long job spends no time on figures no one sees.
-void leave_pass_tool_undrawn(const PassTool& tool);
+// The screen's tool sink: draw_pass_tool for every pass.
+inline constexpr PassToolSink kScreenTools = {[](void*, const PassTool& tool) { draw_pass_tool(tool); }, nullptr};
