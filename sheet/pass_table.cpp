@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/records.h"
 #include "machining/pass_schedule.h"
+#include "machining/pass_steps.h"
 #include "machining/schedule_report.h"
 #include "sheet/sheet_text.h"
 
@@ -19,7 +21,60 @@ struct Table {
   int64_t rows_on_page = 0;  // on the page being drawn
   int64_t room = 0;          // rows the page holds
   double top = 0;            // of the page's first row
+  int64_t passes = 0;        // the rows the schedule will hand on
+  // The rows' shading and tick boxes of a full page, drawn once for each
+  // place the table starts (page 1, the pages after it) and painted onto
+  // every page from there: the PDF keeps one copy of each for all pages.
+  cairo_surface_t* boxes[2] = {nullptr, nullptr};
 };
+
+// Every other row shaded, and a tick box at each row's end, for `rows` rows
+// from `top`.
+void draw_row_boxes(cairo_t* cr, const SheetLayout& l, double top, int64_t rows) {
+  const double s = l.scale;
+  for (int64_t k = 0; k < rows; k++) {
+    const double row_top = top + static_cast<double>(k) * l.row_pitch;
+    if (k % 2 == 1) {
+      set_grey(cr, 0.91);
+      cairo_rectangle(cr, l.table_left - 3 * s, row_top, l.table_width + 3 * s, l.row_pitch);
+      cairo_fill(cr);
+    }
+    cairo_rectangle(cr, l.tick_x, row_top + (l.row_pitch - l.tick_size) / 2, l.tick_size, l.tick_size);
+    set_grey(cr, 1);
+    cairo_fill_preserve(cr);
+    set_grey(cr, 0);
+    cairo_set_line_width(cr, 0.8 * s);
+    cairo_stroke(cr);
+  }
+}
+
+// The boxes of the rows this page will hold, before any of their text: a
+// full page's recorded once and painted whole; the last page's, which holds
+// fewer rows, drawn on it (cut by a clip, the recording's edges would fall
+// differently on a printer's pixels).
+void paint_row_boxes(Table& table, bool first_page) {
+  SheetPages& pages = *table.pages;
+  const SheetLayout& l = *pages.layout;
+  const int64_t rows = std::min(table.room, table.passes - table.rows);
+  if (pages.stopped || rows <= 0) return;
+  cairo_t* cr = pages.cr;
+  if (rows < table.room) {
+    draw_row_boxes(cr, l, table.top, rows);
+    return;
+  }
+  cairo_surface_t*& boxes = table.boxes[first_page ? 0 : 1];
+  if (boxes == nullptr) {
+    const cairo_rectangle_t page = {0, 0, l.page_width, l.page_height};
+    boxes = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &page);
+    cairo_t* recording = cairo_create(boxes);
+    draw_row_boxes(recording, l, table.top, table.room);
+    cairo_destroy(recording);
+  }
+  cairo_save(cr);
+  cairo_set_source_surface(cr, boxes, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
 
 // The fields set into line, each right-aligned at its column's end; a field
 // too wide for its column pushes the ones after it to the right, as the
@@ -61,10 +116,13 @@ void draw_heads(const Table& table, double top) {
   use_font(cr, pages.fonts->mono, l.row_size);
 }
 
-void start_table_page(Table& table, double top) {
+void start_table_page(Table& table, double top, bool first_page) {
   table.rows_on_page = 0;
   table.top = top + table.pages->layout->heads_height;
-  if (table.room > 0) draw_heads(table, top);
+  if (table.room > 0) {
+    draw_heads(table, top);
+    paint_row_boxes(table, first_page);
+  }
 }
 
 void next_table_page(Table& table) {
@@ -72,31 +130,19 @@ void next_table_page(Table& table) {
   end_page(pages);
   begin_page(pages);
   table.room = pages.layout->rows_next_pages;
-  start_table_page(table, pages.layout->next_table_top);
+  start_table_page(table, pages.layout->next_table_top, false);
 }
 
 void draw_row(void* context, const PassRow& row) {
   Table& table = *static_cast<Table*>(context);
-  table.rows++;
   if (table.rows_on_page == table.room) next_table_page(table);
+  table.rows++;
   const int64_t k = table.rows_on_page++;
   SheetPages& pages = *table.pages;
   if (pages.stopped) return;
   cairo_t* cr = pages.cr;
   const SheetLayout& l = *pages.layout;
-  const double s = l.scale;
   const double top = table.top + static_cast<double>(k) * l.row_pitch;
-  if (k % 2 == 1) {
-    set_grey(cr, 0.91);
-    cairo_rectangle(cr, l.table_left - 3 * s, top, l.table_width + 3 * s, l.row_pitch);
-    cairo_fill(cr);
-  }
-  cairo_rectangle(cr, l.tick_x, top + (l.row_pitch - l.tick_size) / 2, l.tick_size, l.tick_size);
-  set_grey(cr, 1);
-  cairo_fill_preserve(cr);
-  set_grey(cr, 0);
-  cairo_set_line_width(cr, 0.8 * s);
-  cairo_stroke(cr);
 
   ReportRowText text;
   format_report_row(row, table.columns, text);
@@ -118,7 +164,8 @@ int64_t draw_pass_table(SheetPages& pages) {
   Table table;
   table.pages = &pages;
   table.room = pages.layout->rows_first_page;
-  start_table_page(table, pages.layout->first_table_top);
+  table.passes = count_passes(job_params.dxd, job_params.oglength);
+  start_table_page(table, pages.layout->first_table_top, true);
   run_pass_schedule(PassToolSink{}, PassRowSink{draw_row, &table});
   if (table.rows == 0 && !pages.stopped) {
     use_font(pages.cr, pages.fonts->sans, 11 * pages.layout->scale);
@@ -126,5 +173,8 @@ int64_t draw_pass_table(SheetPages& pages) {
     cairo_show_text(pages.cr, "No passes: the ogive's length is not positive.");
   }
   end_page(pages);
+  for (cairo_surface_t* boxes : table.boxes) {
+    if (boxes != nullptr) cairo_surface_destroy(boxes);
+  }
   return table.rows;
 }
