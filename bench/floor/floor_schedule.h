@@ -149,23 +149,52 @@ static void remember(Column* column, double value) {
   }
 }
 
-/* The row "%4d   %5.3f   %5.3f   %5.3f" and CR LF into row, which has room
- * for kRowRoom bytes (a copy of that size goes out whole); returns its
- * length. */
+/* The row "%4d   %5.3f   %5.3f   %5.3f" and CR LF, kept from one row to
+ * the next: where only the pass number's last digit changes (the same sign
+ * and tens, every column's value in its range) that digit is all that is
+ * written, as the program does. */
 enum { kRowRoom = 96 };
 
-static size_t put_row_text(char row[kRowRoom], Column columns[3], int16_t i, double c, double d, double doc) {
-  size_t n = put_number(row, (unsigned long long)(i < 0 ? -(long)i : i), 0, i < 0, 4);
+typedef struct {
+  Column columns[3];
+  char text[kRowRoom]; /* a copy of kRowRoom bytes goes out whole */
+  size_t length, pass_end;
+  int valid;
+  int16_t last_pass;
+} Rows;
+
+static void rows_start(Rows* rows) {
+  memset(rows, 0, sizeof *rows);
+  for (int k = 0; k < 3; ++k) rows->columns[k] = (Column){1, 0, 0, {0}};
+}
+
+static int keeps(const Column* column, double value) { return value >= column->least && value <= column->greatest; }
+
+/* The row of pass i in rows->text; returns its length. */
+static size_t put_row_text(Rows* rows, int16_t i, double c, double d, double doc) {
   const double values[3] = {c, d, doc};
+  if (rows->valid && i / 10 == rows->last_pass / 10 && (i < 0) == (rows->last_pass < 0) &&
+      keeps(&rows->columns[0], c) && keeps(&rows->columns[1], d) && keeps(&rows->columns[2], doc)) {
+    const int digit = i % 10;
+    rows->text[rows->pass_end - 1] = (char)('0' + (digit < 0 ? -digit : digit));
+    rows->last_pass = i;
+    return rows->length;
+  }
+  char* row = rows->text;
+  size_t n = put_number(row, (unsigned long long)(i < 0 ? -(long)i : i), 0, i < 0, 4);
+  rows->pass_end = n;
   for (int k = 0; k < 3; ++k) {
-    Column* column = &columns[k];
-    if (!(values[k] >= column->least && values[k] <= column->greatest)) remember(column, values[k]);
+    Column* column = &rows->columns[k];
+    if (!keeps(column, values[k])) remember(column, values[k]);
     memcpy(row + n, "   ", 3);
     memcpy(row + n + 3, column->text, 16);
     n += 3 + column->length;
   }
   memcpy(row + n, "\r\n", 2);
-  return n + 2;
+  rows->length = n + 2;
+  rows->valid = 1;
+  rows->last_pass = i;
+  return rows->length;
 }
 
 /* ---- the schedule's arithmetic ---- */

@@ -31,7 +31,7 @@ typedef struct {
   size_t used;
   int failed;
   char block[kBlock + kSlack];
-  Column columns[3]; /* of the rows */
+  Rows rows;
 } Out;
 
 static void flush_full_block(Out* out) {
@@ -81,8 +81,8 @@ static void put_text(Out* out, const char* text) {
 
 static void put_row(void* context, int16_t i, double c, double d, double doc) {
   Out* out = (Out*)context;
-  char row[kRowRoom];
-  put_row_bytes(out, row, put_row_text(row, out->columns, i, c, d, doc));
+  const size_t n = put_row_text(&out->rows, i, c, d, doc);
+  put_row_bytes(out, out->rows.text, n);
 }
 
 int main(void) {
@@ -94,7 +94,7 @@ int main(void) {
   out.fd = open("OGIVE.OUT", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   out.used = 0;
   out.failed = 0;
-  for (int k = 0; k < 3; ++k) out.columns[k] = (Column){1, 0, 0, {0}};
+  rows_start(&out.rows);
   if (out.fd < 0) return 1;
   put_line(&out, "stock diameter = ", job.ds);
   put_line(&out, job.toolt != 0 ? "tool width = " : "tool diameter = ", job.wt);

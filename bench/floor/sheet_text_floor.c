@@ -24,7 +24,7 @@ static const int kColumnEnds[4] = {6, 16, 26, 36};
 
 typedef struct {
   cairo_t* cr;
-  Column columns[3];
+  Rows rows;
   long rows_on_page, room;
   double top;
 } Sheet;
@@ -37,8 +37,8 @@ static void put_sheet_row(void* context, int16_t i, double c, double d, double d
     sheet->room = kNextPageRows;
     sheet->top = kNextRowTop;
   }
-  char row[kRowRoom];
-  const size_t n = put_row_text(row, sheet->columns, i, c, d, doc) - 2;
+  const size_t n = put_row_text(&sheet->rows, i, c, d, doc) - 2;
+  const char* row = sheet->rows.text;
   /* The four fields, each right-aligned at its column's end. */
   char line[kRowRoom + 40];
   size_t end = 0, at = 0;
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   Sheet sheet;
   memset(&sheet, 0, sizeof sheet);
   sheet.cr = cairo_create(surface);
-  for (int k = 0; k < 3; ++k) sheet.columns[k] = (Column){1, 0, 0, {0}};
+  rows_start(&sheet.rows);
   sheet.room = kFirstPageRows;
   sheet.top = kFirstRowTop;
   cairo_font_face_t* font = cairo_ft_font_face_create_for_ft_face(face, 0);
