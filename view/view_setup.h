@@ -18,6 +18,8 @@ struct WindowExtents {
 };
 WindowExtents fit_window(float ds, float wt, float oglength);
 
+// The graphics mode, the palette, the window and the menu's rectangle in
+// view_frame; ui/screen_setup.h adds the mouse and the menu's state.
 void setup_view();
 
 // The part of setup_view that needs no screen: stock_radius and the window's
