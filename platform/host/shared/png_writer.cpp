@@ -51,7 +51,9 @@ bool write_with_libpng(void (*open_sink)(png_structp, void*), void* sink, int wi
     png_destroy_write_struct(&png, nullptr);
     return false;
   }
-  if (setjmp(png_jmpbuf(png))) {
+  // png_jmpbuf(png), spelled out: the call goes through the lazily filled
+  // table (png_calls.cpp).
+  if (setjmp(*png_set_longjmp_fn(png, longjmp, sizeof(jmp_buf)))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
