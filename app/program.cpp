@@ -19,6 +19,7 @@
 #include "machining/schedule_report.h"
 #include "platform/crt.h"
 #include "platform/mouse.h"
+#include "platform/vga.h"
 #include "ui/mouse_access.h"
 #include "ui/overlay_menu.h"
 #include "ui/screen_setup.h"
@@ -122,7 +123,9 @@ void redraw() {
   readout_cells = kReadoutMinimumBlank;
   draw_scene();
   write_report_header();
-  run_pass_schedule(kScreenTools);
+  // Where the screen is shown nowhere (headless) the tools are left out:
+  // no file and no readout depends on them.
+  run_pass_schedule(vga_screen_shown() ? kScreenTools : PassToolSink{});
   show_menu();
 }
 

@@ -74,7 +74,11 @@ TextStream* create_report_file(const char* name, const char* job_name) {
     std::fprintf(stderr, "ogive: %s is in use by another run\n", name);
     return give_up(fd);
   }
-  if (S_ISREG(report.st_mode) && ftruncate(fd, 0) != 0) return give_up(fd, name);
+  // A file that is already empty (one just created) is left alone: emptying
+  // it would change nothing, and on ext4 a file emptied by truncation has
+  // its new contents flushed to the disk when it is closed, which a 30 MB
+  // report waits for.
+  if (S_ISREG(report.st_mode) && report.st_size > 0 && ftruncate(fd, 0) != 0) return give_up(fd, name);
   TextStream* stream = crt_fdopen(fd, "wt");
   return stream != nullptr ? stream : give_up(fd, name);
 }

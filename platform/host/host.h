@@ -53,6 +53,16 @@ class Host {
   // The PC speaker: a square wave at hz, or silence.
   virtual void speaker_on(double hz) = 0;
   virtual void speaker_off() = 0;
+
+  // Whether the screen is shown anywhere (a window, a terminal, a
+  // snapshot). A host that shows it nowhere says no, and the program may
+  // leave out figures that only the eye would miss; no file and no readout
+  // depends on them.
+  virtual bool shows_screen() { return true; }
+  // Whether the host reads the screen's characters as text
+  // (read_screen_text below); a host that does not spares the graphics
+  // layer noting where each one stands.
+  virtual bool reads_screen_text() { return true; }
 };
 
 // The host used when none is installed: no screen, no sound, no pointer

@@ -167,6 +167,7 @@ class DesktopHost final : public Host {
   int read_key() override;
   void speaker_on(double hz) override { speaker_.on(hz); }
   void speaker_off() override { speaker_.off(); }
+  bool reads_screen_text() override { return false; }  // the window shows pixels
 
  private:
   void open_window();
