@@ -11,6 +11,7 @@
 #include "base/records.h"
 #include "console/beep.h"
 #include "console/text_screen.h"
+#include "job/job_file_name.h"
 #include "job/job_reader.h"
 #include "machining/pass_schedule.h"
 #include "machining/schedule_report.h"
@@ -104,7 +105,8 @@ void note_flagged_lines() {
   const int lines = job_reading.flagged_lines;
   if (lines == 0) return;
   std::fprintf(stderr, "ogive: note: %d %s of %s may not mean what %s: see ogive --check\n", lines,
-               lines == 1 ? "line" : "lines", kJobFileName, lines == 1 ? "it seems to" : "they seem to");
+               lines == 1 ? "line" : "lines", job_file_shown(locate_job_file()).c_str(),
+               lines == 1 ? "it seems to" : "they seem to");
 }
 
 // Asked to end while the job was read: nothing was created and nothing is
@@ -126,7 +128,9 @@ void redraw() {
 int read_checked_job(JobLineWatcher watcher, void* context) {
   const int read = read_job_file(watcher, context);
   if (read == kJobReadInterrupted) return end_before_start();
-  if (read != 0) return fail_start_up(kJobFileOpenFailure, kJobFileName, FailureTold::kByTheReader);
+  if (read != 0) {
+    return fail_start_up(kJobFileOpenFailure, job_file_shown(locate_job_file()).c_str(), FailureTold::kByTheReader);
+  }
   if (const char* reason = job_refusal_reason(job_params, &job_reading)) {
     const std::string message = std::string(reason) + " (see ogive --check)";
     return fail_start_up("INVALID JOB IN DATA FILE: %s\n", message.c_str());
@@ -139,7 +143,7 @@ int read_checked_job(JobLineWatcher watcher, void* context) {
 int run_ogive() {
   save_text_screen();
   if (const int status = read_checked_job(); status != 0) return status;
-  io_stream = create_report_file(kReportFileName, kJobFileName);
+  io_stream = create_report_file(kReportFileName, locate_job_file().c_str());
   if (io_stream == nullptr) return fail_start_up("FAILED TO OPEN OUTPUT FILE: %s", kReportFileName);
   setup_view();
   for (;;) {

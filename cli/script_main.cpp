@@ -6,11 +6,11 @@
 
 #include "app/program.h"
 #include "cli/command_line.h"
+#include "os/exit_guard.h"
+#include "os/shown_text.h"
 #include "platform/crt.h"
 #include "platform/host/host.h"
 #include "platform/host/scripted/scripted_host.h"
-#include "os/exit_guard.h"
-#include "os/shown_text.h"
 
 int main(int argc, char** argv) {
   crt_open_standard_descriptors();
