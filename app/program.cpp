@@ -5,6 +5,7 @@
 
 #include "app/job_refusal.h"
 #include "app/report_file.h"
+#include "app/saved_job.h"
 #include "app/start_up_failure.h"
 #include "base/colour_roles.h"
 #include "base/job_derived.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr int16_t kReadoutRow = 2;
 constexpr int16_t kReadoutColumn = 60;
 
-enum class Next { kWait, kRedraw, kExit };
+enum class Next { kWait, kRedraw, kExit, kJobSaved };
 
 void show_readout() {
   print_text("               ", kReadoutRow, kReadoutColumn, kReadoutColour);
@@ -77,6 +78,8 @@ Next act_on_click() {
       return Next::kWait;
     case kCodeBothButtons:
       return Next::kExit;
+    case kCodeJobSaved:
+      return Next::kJobSaved;
     default:
       failure_beep();  // the middle button, alone or with others
       return Next::kWait;
@@ -88,7 +91,7 @@ Next act_on_click() {
 int exit_path() {
   restore_text_mode();
   restore_text_screen();
-  if (crt_fcloseall() < 0) {
+  if (crt_fcloseall() < 0 || saved_job_lost_report()) {
     crt_printf("FAILED TO WRITE OUTPUT FILE: %s\n", kReportFileName);
     failure_beep();
     return 1;
@@ -155,6 +158,10 @@ int run_ogive() {
       crt_fflush(io_stream);
       wait_click();
       next = act_on_click();
+      if (next == Next::kJobSaved) {
+        call_mouse_driver(kMouseHidePointer, 0, 0, 0);
+        next = take_saved_job() ? Next::kRedraw : Next::kWait;
+      }
     }
     if (next == Next::kExit) return exit_path();
   }

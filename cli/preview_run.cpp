@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/program.h"
+#include "job/job_reader.h"
+#include "os/file_watch.h"
 #include "os/shown_text.h"
 #include "platform/host/desktop/desktop_host.h"
 #include "platform/host/headless/headless_host.h"
@@ -84,6 +86,18 @@ int run_shown() {
   return status;
 }
 
+// The watch is set before the job is first read, so that a save made while
+// the first picture is drawn is not missed.
+int run_watched() {
+  if (!file_watch_start(kJobFileName)) {
+    std::fprintf(stderr, "ogive: cannot watch %s: %s\n", kJobFileName, std::strerror(errno));
+    return 1;
+  }
+  const int status = run_shown();
+  file_watch_stop();
+  return status;
+}
+
 }  // namespace
 
 int run_with_preview(const CommandLine& command) {
@@ -93,8 +107,9 @@ int run_with_preview(const CommandLine& command) {
       return run_ogive();
     case PreviewKind::kPicture:
       return run_to_picture(command.picture);
-    case PreviewKind::kShown:
     case PreviewKind::kWatched:
+      return run_watched();
+    case PreviewKind::kShown:
       break;
   }
   return run_shown();

@@ -239,6 +239,25 @@ const char* job_file_unopened_reason(int error) {
   return std::strerror(error);
 }
 
+bool reread_job_file(std::string* why) {
+  TextStream* const stream = open_job_file();
+  if (stream == nullptr) {
+    const int error = errno;
+    std::string message(kJobFileOpenFailure);
+    message.replace(message.find("%s\n"), 3, job_file_shown(locate_job_file()));
+    *why = message + ": " + job_file_unopened_reason(error);
+    return false;
+  }
+  const JobParams kept = job_params;
+  job_params = JobParams{};
+  job_params.stock_radius = kept.stock_radius;  // the view's until it is set up again
+  job_reading = JobReading{};
+  RunReading reading{JobLineFlagger{}, nullptr, nullptr};
+  read_job_lines(stream, note_reading, &reading, false);
+  crt_fclose(stream);
+  return true;
+}
+
 int read_job_file(JobLineWatcher watcher, void* context) {
   io_stream = open_job_file();
   if (io_stream == nullptr) {

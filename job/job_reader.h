@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct TextStream;
 
@@ -83,6 +84,13 @@ void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context, b
 // (job/job_line_flags.h). A watcher is told every line as read_job_lines
 // tells it (the shop sheet takes the job's title from its free text).
 int read_job_file(JobLineWatcher watcher = nullptr, void* context = nullptr);
+
+// The job file read again for a run that watches it (ogive --watch): the
+// six values cleared, then read as read_job_file reads them, job_reading
+// noted, but without a word or a beep. False, with *why saying so as a
+// start would (the message, then the cause), when the file cannot be
+// opened; job_params is then as it was.
+bool reread_job_file(std::string* why);
 
 // Strips white space (space, tab, LF, VT, FF, CR) from both ends, in place.
 char* trim_line(char* line);

@@ -1,6 +1,8 @@
 // The installed host, and the quiet host used when none is installed.
 #include "platform/host/host.h"
 
+#include <cstdio>
+
 namespace {
 
 QuietHost quiet_host;
@@ -8,6 +10,10 @@ Host* installed = nullptr;
 ScreenTextReader text_reader = nullptr;
 
 }  // namespace
+
+void Host::show_note(const char* text) {
+  if (*text != '\0') std::fprintf(stderr, "ogive: %s\n", text);
+}
 
 void host_install(Host* h) { installed = h; }
 

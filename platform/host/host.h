@@ -52,6 +52,11 @@ class Host {
   // The PC speaker: a square wave at hz, or silence.
   virtual void speaker_on(double hz) = 0;
   virtual void speaker_off() = 0;
+
+  // A note from the program beside the picture (why a saved job was not
+  // taken, with --watch), empty to take it away. Standard error here; a
+  // host whose picture stands on the terminal shows it its own way.
+  virtual void show_note(const char* text);
 };
 
 // The host used when none is installed: no screen, no sound, no pointer

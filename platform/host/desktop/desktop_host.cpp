@@ -13,6 +13,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "os/exit_guard.h"
+#include "os/file_watch.h"
 #include "platform/host/desktop/desktop_libraries.h"
 #include "platform/host/desktop/frame_trace.h"
 #include "platform/host/desktop/session_bus.h"
@@ -22,7 +24,6 @@
 #include "platform/host/desktop/window_paint.h"
 #include "platform/host/desktop/x11_errors.h"
 #include "platform/host/shared/dac_level.h"
-#include "os/exit_guard.h"
 #include "platform/host/shared/pointer_queue.h"
 #include "platform/pc.h"
 
@@ -416,7 +417,11 @@ PointerState SdlHost::poll_pointer(bool waiting) {
     if (keys_.empty()) {
       present_if_changed("waiting");
       trace_.line("wait");
-      while (!pointer_.changed() && keys_.empty() && !input_ended()) sleep_on_events(kWaitSliceMs);
+      // A save of a watched job file ends the wait too (ogive --watch):
+      // a slice is the longest it waits to be seen.
+      while (!pointer_.changed() && keys_.empty() && !input_ended() && !file_watch_ready()) {
+        sleep_on_events(kWaitSliceMs);
+      }
     } else if (pointer_.reported_buttons() != 0) {
       sleep_on_events(kHeldButtonNapMs);
     }

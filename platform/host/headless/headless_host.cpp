@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "os/exit_guard.h"
+#include "os/file_watch.h"
 #include "platform/host/tty/raw_input.h"
 #include "platform/host/tty/terminal_input.h"
 #include "platform/pc.h"
@@ -28,7 +29,7 @@ bool HeadlessHost::no_more_keys() const { return !input_ || input_->ended() || e
 void HeadlessHost::wait_for_key() {
   if (no_more_keys()) return;
   input_->read_available();
-  while (input_->decoder.keys.empty() && !no_more_keys()) input_->wait(-1);
+  while (input_->decoder.keys.empty() && !no_more_keys() && !file_watch_ready()) input_->wait(-1);
 }
 
 PointerState HeadlessHost::poll_pointer(bool waiting) {
