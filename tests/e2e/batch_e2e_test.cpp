@@ -5,10 +5,13 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <cstdio>
 #include <string>
 
 #include "cli/starter_job.h"
+#include "tests/e2e/pty_program.h"
 #include "tests/support/report_oracle.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_support.h"
@@ -75,6 +78,24 @@ TEST_F(BatchTest, SeveralFoldersRunInTurnEachLineNamingItsJob) {
   EXPECT_EQ(nowhere.status, 1);
   EXPECT_EQ(nowhere.out, "good/OGIVE.DAT: data written to: OGIVE.OUT\n");
   EXPECT_EQ(nowhere.err, "ogive: cannot enter nowhere: No such file or directory\n");
+}
+
+// A termination request while the first job waits: that job ends as a run
+// ends, its report complete, no further job starts, and the call ends by
+// the signal.
+TEST_F(BatchTest, AnEndRequestEndsTheJobUnderWayAndStartsNoOther) {
+  mkdir("other", 0755);
+  write_file("other/OGIVE.DAT", kExampleJob);
+  write_file("batch.sh", "#!/bin/sh\nexec " OGIVE_BINARY_DIR "/ogive good other\n");
+  chmod("batch.sh", 0755);
+  PtyProgram run(dir.path(), dir.path() + "/batch.sh", {"TERM=dumb"});  // headless: keys from the terminal
+  ASSERT_TRUE(run.wait_for([] { return read_file("good/OGIVE.OUT") == dos_lines(kExampleReport); }, 10000));
+  ASSERT_TRUE(run.wait_sleeping(10000));
+  run.signal(SIGTERM);
+  EXPECT_EQ(run.wait_exit(10000), 128 + SIGTERM);
+  EXPECT_NE(run.output().find("good/OGIVE.DAT: data written to: OGIVE.OUT\r\n"), npos) << run.output();
+  EXPECT_EQ(run.output().find("other/"), npos) << run.output();
+  EXPECT_FALSE(file_exists("other/OGIVE.OUT"));
 }
 
 // A report that cannot be created ends its line without a line end; the
@@ -212,7 +233,7 @@ TEST_F(BatchTest, TheStarterJobReadsCleanAndNeverReplacesAJob) {
 TEST_F(BatchTest, NoPreviewLoadsNoDisplayOrPictureLibraryUnderADisplay) {
   const std::string with_display =
       "Xvfb -displayfd 1 -nolisten tcp >display.txt 2>/dev/null & xvfb=$!; trap 'kill $xvfb' EXIT; "
-      "for i in $(seq 600); do [ -s display.txt ] && break; sleep 0.05; done; "
+      "for i in $(seq 600); do [ -s display.txt ] && break; sleep 0.05; done; [ -s display.txt ] || exit 99; "
       "export DISPLAY=:$(cat display.txt) LD_DEBUG=libs; ";
   for (const char* args : {"--no-preview good", "--picture p.png good"}) {
     const ProgramRun run = run_built_program(dir.path(), "ogive", args, with_display);
