@@ -124,7 +124,7 @@ int end_before_start() {
 void redraw() {
   draw_scene();
   write_report_header();
-  run_pass_schedule(draw_pass_tool);
+  run_pass_schedule(kScreenTools);
   show_menu();
 }
 

@@ -27,7 +27,7 @@ constexpr int kPassesAhead = 32;
 // extended-precision steps, and passes worked out back to back overlap
 // their waits. Elsewhere every pass is shown and written before the next is
 // worked out, so that every report of a negative root comes where it did.
-void run_pass_schedule(PassToolSink show_tool, PassRowSink write_row) {
+void run_pass_schedule(const PassToolSink& tools, const PassRowSink& rows) {
   const JobParams& job = job_params;
   const float rs = job.stock_radius;
   const float h = half_tool_width(job.wt);
@@ -76,8 +76,16 @@ void run_pass_schedule(PassToolSink show_tool, PassRowSink write_row) {
     }
     for (int k = 0; k < worked_out; ++k) {
       const PassOutcome& pass = outcomes[k];
-      show_tool(pass.tool);
-      write_row(pass.tool.pass, pass.c, pass.d, pass.doc);
+      if (tools.show != nullptr) tools.show(tools.context, pass.tool);
+      if (rows.take != nullptr) rows.take(rows.context, PassRow{pass.tool.pass, pass.c, pass.d, pass.doc});
     }
   }
+}
+
+void run_pass_schedule(const PassToolSink& tools) {
+  ReportColumns columns;
+  const PassRowSink report = {
+      [](void* context, const PassRow& row) { write_report_row(row, *static_cast<ReportColumns*>(context)); },
+      &columns};
+  run_pass_schedule(tools, report);
 }

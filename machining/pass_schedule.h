@@ -28,13 +28,21 @@ struct PassTool {
 };
 
 // Receives the tool of every pass, in order, each before its report row is
-// written.
-using PassToolSink = void (*)(const PassTool& tool);
+// written, with the context it was given; no procedure: the tools go
+// nowhere.
+struct PassToolSink {
+  void (*show)(void* context, const PassTool& tool) = nullptr;
+  void* context = nullptr;
+};
 
-// Receives the row of every pass, in order, each after its tool: the pass
-// number and the figures c, d and doc as the report prints them.
-using PassRowSink = void (*)(int16_t i, double c, double d, double doc);
+// Receives the row of every pass, in order, each after its tool, with the
+// context it was given; no procedure: the rows go nowhere.
+struct PassRowSink {
+  void (*take)(void* context, const PassRow& row) = nullptr;
+  void* context = nullptr;
+};
 
-// The schedule of the job in job_params; by default the rows are written to
-// io_stream.
-void run_pass_schedule(PassToolSink show_tool, PassRowSink write_row = write_report_row);
+// The schedule of the job in job_params, its tools and rows to the sinks.
+void run_pass_schedule(const PassToolSink& tools, const PassRowSink& rows);
+// The same with the rows written to io_stream as the report's.
+void run_pass_schedule(const PassToolSink& tools);

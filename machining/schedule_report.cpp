@@ -24,36 +24,34 @@ void write_report_header() {
   crt_fprintf(io_stream, "   i       c       d     doc\n\n");
 }
 
-namespace {
-
-// The pass number and c, d and doc of the row written last: the pass number
-// counts up, and a long job's values move by a hair from row to row, so a
-// column's text stays the same for hundreds of rows.
-CrtIntFieldMemory pass_memory;
-CrtFieldMemory column_memory[3];
-
-}  // namespace
-
-// The row is "%4d   %5.3f   %5.3f   %5.3f\n". A fine job writes a million
+// The row is "%4d   %5.3f   %5.3f   %5.3f". A fine job writes a million
 // of them, so the row is put together field by field, as that format would
 // put it, instead of the format being read again for every row; the pass
 // number and each column remember their last text (platform/crt.h).
-size_t format_report_row(char* row, int16_t i, double c, double d, double doc) {
-  size_t n = crt_format_int_column(row, kReportFieldRoom, i, 4, pass_memory);
-  const double values[3] = {c, d, doc};
+void format_report_row(const PassRow& row, ReportColumns& columns, ReportRowText& text) {
+  char* out = text.text;
+  const auto field = [&](int k, size_t start, size_t length) {
+    size_t pad = 0;
+    while (pad < length && out[start + pad] == ' ') ++pad;
+    text.fields[k] = {start + pad, length - pad};
+  };
+  size_t n = crt_format_int_column(out, kReportFieldRoom, row.pass, 4, columns.pass);
+  field(0, 0, n);
+  const double values[3] = {row.c, row.d, row.doc};
   for (int column = 0; column < 3; ++column) {
-    std::memcpy(row + n, "   ", 3);
+    std::memcpy(out + n, "   ", 3);
     n += 3;
-    n += crt_format_fixed_column(row + n, kReportFieldRoom, values[column], 5, 3, column_memory[column]);
+    const size_t length =
+        crt_format_fixed_column(out + n, kReportFieldRoom, values[column], 5, 3, columns.values[column]);
+    field(column + 1, n, length);
+    n += length;
   }
-  row[n++] = '\n';
-  row[n] = 0;
-  return n;
+  out[n] = 0;
+  text.length = n;
 }
 
-// The row goes to the stream as one line of known length.
-void write_report_row(int16_t i, double c, double d, double doc) {
-  char row[kReportRowRoom];
-  const size_t n = format_report_row(row, i, c, d, doc);
-  crt_fput_line(row, n - 1, io_stream);
+void write_report_row(const PassRow& row, ReportColumns& columns) {
+  ReportRowText text;
+  format_report_row(row, columns, text);
+  crt_fput_line(text.text, text.length, io_stream);
 }

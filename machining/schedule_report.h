@@ -5,16 +5,44 @@
 #include <cstddef>
 #include <cstdint>
 
-void write_report_header();
-void write_report_row(int16_t i, double c, double d, double doc);
+#include "platform/crt.h"
+
+// One pass's row: its number and the figures c, d and doc.
+struct PassRow {
+  int16_t pass = 0;
+  double c = 0, d = 0, doc = 0;
+};
+
+// The text each column got last, with the values known to give it: the
+// pass number counts up, and a long job's values move by a hair from row to
+// row, so a column's text stays the same for hundreds of rows. One set per
+// table being written; a fresh set gives the same text, only slower.
+struct ReportColumns {
+  CrtIntFieldMemory pass;
+  CrtFieldMemory values[3];
+};
 
 // The room one row takes at most: the largest double has 309 digits before
 // the point, so every field fits in 320 characters.
 inline constexpr size_t kReportFieldRoom = 320;
 inline constexpr size_t kReportRowRoom = 4 * (3 + kReportFieldRoom) + 2;
+inline constexpr int kReportFields = 4;
 
-// One row as write_report_row writes it, "%4d   %5.3f   %5.3f   %5.3f\n",
-// into row (kReportRowRoom characters) with its terminating zero; returns
-// its length. The shop sheet prints the same text, so paper and OGIVE.OUT
-// cannot disagree.
-size_t format_report_row(char* row, int16_t i, double c, double d, double doc);
+// One row's text as the report prints it, "%4d   %5.3f   %5.3f   %5.3f",
+// without the line end, and where each of its four fields stands in it
+// without the spaces that pad it (a field holds no space).
+struct ReportRowText {
+  char text[kReportRowRoom];  // terminated
+  size_t length = 0;
+  struct Field {
+    size_t start = 0, length = 0;
+  } fields[kReportFields];
+};
+
+void write_report_header();
+
+// The row's text, each column through its memory in columns. The shop sheet
+// prints the same text, so paper and OGIVE.OUT cannot disagree.
+void format_report_row(const PassRow& row, ReportColumns& columns, ReportRowText& text);
+// The row as one line of OGIVE.OUT, to io_stream.
+void write_report_row(const PassRow& row, ReportColumns& columns);

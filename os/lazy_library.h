@@ -1,5 +1,6 @@
-// lazy_library: a shared library opened at run time, when a host is about to
-// use it, and the calls the host makes found in it by name.
+// lazy_library: a shared library opened at run time, when a part of the
+// program (a host, the shop sheet) is about to use it, and the calls that
+// part makes found in it by name.
 //
 // The program links none of the display and picture libraries, nor the
 // shop sheet's (cairo, FreeType, libpaper): loading and relocating them
@@ -27,8 +28,8 @@
 //   const FooCalls& foo() { foo_library().ready_or_die(); return table; }
 //   int foo_open(const char* name) { return foo().foo_open(name); }
 //
-// A host asks usable() before it starts to use the library, and falls back
-// to what it can do without (saying so) when it is not; a call made all the
+// The user asks usable() before it starts to use the library, and falls
+// back to what it can do without (saying so) when it is not; a call made all the
 // same ends the run with the reason (ready_or_die) rather than through a
 // null pointer.
 #pragma once

@@ -24,7 +24,7 @@ void draw_job_aside(SheetPages& pages, int64_t passes) {
   cairo_t* cr = pages.cr;
   const SheetLayout& l = *pages.layout;
   const SheetFonts& f = *pages.fonts;
-  const Box& box = l.aside;
+  const SheetBox& box = l.aside;
   const double s = l.scale;
   const JobParams& job = job_params;
   cairo_save(cr);

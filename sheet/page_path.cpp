@@ -11,7 +11,7 @@ constexpr double kLargestArc = 1e5;
 
 }  // namespace
 
-PagePath::PagePath(cairo_t* cr, const Box& box, double margin)
+PagePath::PagePath(cairo_t* cr, const SheetBox& box, double margin)
     : cr_(cr),
       left_(box.x - margin),
       top_(box.y - margin),

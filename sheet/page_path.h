@@ -15,7 +15,7 @@
 // the box's own clip, not by this one).
 class PagePath {
  public:
-  PagePath(cairo_t* cr, const Box& box, double margin);
+  PagePath(cairo_t* cr, const SheetBox& box, double margin);
 
   // A segment from (x1, y1) to (x2, y2): continues the current line when it
   // starts where the last one ended, else starts a new one.

@@ -9,15 +9,17 @@
 
 namespace {
 
-// The table being drawn: the row sink takes no context.
+static_assert(kColumns == kReportFields, "the table has a column for each of the report's fields");
+
+// The table being drawn, the row sink's context.
 struct Table {
   SheetPages* pages = nullptr;
+  ReportColumns columns;     // the rows' text, as the report's
   int64_t rows = 0;          // rows handed on so far
   int64_t rows_on_page = 0;  // on the page being drawn
   int64_t room = 0;          // rows the page holds
   double top = 0;            // of the page's first row
 };
-Table table;
 
 // The fields set into line, each right-aligned at its column's end; a field
 // too wide for its column pushes the ones after it to the right, as the
@@ -34,18 +36,7 @@ size_t set_in_columns(const char* const (&fields)[kColumns], const size_t (&leng
   return end;
 }
 
-// The row's own text split at its spaces: its four fields, which hold none.
-void split_fields(char* row, const char* (&fields)[kColumns], size_t (&lengths)[kColumns]) {
-  char* at = row;
-  for (int k = 0; k < kColumns; k++) {
-    while (*at == ' ') at++;
-    fields[k] = at;
-    while (*at != ' ' && *at != 0) at++;
-    lengths[k] = static_cast<size_t>(at - fields[k]);
-  }
-}
-
-void draw_heads(double top) {
+void draw_heads(const Table& table, double top) {
   SheetPages& pages = *table.pages;
   if (pages.stopped) return;
   cairo_t* cr = pages.cr;
@@ -70,23 +61,24 @@ void draw_heads(double top) {
   use_font(cr, pages.fonts->mono, l.row_size);
 }
 
-void start_table_page(double top) {
+void start_table_page(Table& table, double top) {
   table.rows_on_page = 0;
   table.top = top + table.pages->layout->heads_height;
-  if (table.room > 0) draw_heads(top);
+  if (table.room > 0) draw_heads(table, top);
 }
 
-void next_table_page() {
+void next_table_page(Table& table) {
   SheetPages& pages = *table.pages;
   end_page(pages);
   begin_page(pages);
   table.room = pages.layout->rows_next_pages;
-  start_table_page(pages.layout->next_table_top);
+  start_table_page(table, pages.layout->next_table_top);
 }
 
-void draw_row(int16_t i, double c, double d, double doc) {
+void draw_row(void* context, const PassRow& row) {
+  Table& table = *static_cast<Table*>(context);
   table.rows++;
-  if (table.rows_on_page == table.room) next_table_page();
+  if (table.rows_on_page == table.room) next_table_page(table);
   const int64_t k = table.rows_on_page++;
   SheetPages& pages = *table.pages;
   if (pages.stopped) return;
@@ -106,12 +98,14 @@ void draw_row(int16_t i, double c, double d, double doc) {
   cairo_set_line_width(cr, 0.8 * s);
   cairo_stroke(cr);
 
-  char row[kReportRowRoom];
-  const size_t n = format_report_row(row, i, c, d, doc);
-  row[n - 1] = 0;  // the line feed
+  ReportRowText text;
+  format_report_row(row, table.columns, text);
   const char* fields[kColumns];
   size_t lengths[kColumns];
-  split_fields(row, fields, lengths);
+  for (int f = 0; f < kColumns; f++) {
+    fields[f] = text.text + text.fields[f].start;
+    lengths[f] = text.fields[f].length;
+  }
   char line[kReportRowRoom + kRowCharacters];
   const size_t length = set_in_columns(fields, lengths, line);
   show_condensed_text(cr, line, l.table_left, top + l.row_baseline, static_cast<double>(length) * l.character_width,
@@ -121,11 +115,11 @@ void draw_row(int16_t i, double c, double d, double doc) {
 }  // namespace
 
 int64_t draw_pass_table(SheetPages& pages) {
-  table = Table{};
+  Table table;
   table.pages = &pages;
   table.room = pages.layout->rows_first_page;
-  start_table_page(pages.layout->first_table_top);
-  run_pass_schedule([](const PassTool&) {}, draw_row);
+  start_table_page(table, pages.layout->first_table_top);
+  run_pass_schedule(PassToolSink{}, PassRowSink{draw_row, &table});
   if (table.rows == 0 && !pages.stopped) {
     use_font(pages.cr, pages.fonts->sans, 11 * pages.layout->scale);
     cairo_move_to(pages.cr, pages.layout->table_left, table.top + pages.layout->row_baseline);

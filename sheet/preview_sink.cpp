@@ -16,12 +16,11 @@ namespace {
 constexpr double kScreenWidth = 640, kScreenHeight = 480;
 constexpr int kToolsPerStroke = 256;  // tools are stroked in batches: one path each, not one per tool
 
-// The picture being drawn: the sink's procedures take no context, as the
-// screen's helpers take none.
+// The picture being drawn, the sinks' context.
 struct Canvas {
   cairo_t* cr = nullptr;
   const SheetFonts* fonts = nullptr;
-  Box box;
+  SheetBox box;
   double pixel = 1;  // one screen pixel on paper
   double scale_x = 1, scale_y = 1;
   uint16_t line_style = 0xFFFF;
@@ -31,12 +30,11 @@ struct Canvas {
   double last_tool[4] = {};
   bool last_flat = false;
 };
-Canvas canvas;
 
-double page_x(double x) { return canvas.box.x + (x - view_frame.x_left) * canvas.scale_x; }
-double page_y(double y) { return canvas.box.y + (view_frame.y_top - y) * canvas.scale_y; }
+double page_x(const Canvas& canvas, double x) { return canvas.box.x + (x - view_frame.x_left) * canvas.scale_x; }
+double page_y(const Canvas& canvas, double y) { return canvas.box.y + (view_frame.y_top - y) * canvas.scale_y; }
 
-void set_colour(int16_t colour) {
+void set_colour(const Canvas& canvas, int16_t colour) {
   const uint32_t entry = standard_palette_entry(colour);
   cairo_set_source_rgb(canvas.cr, (entry & 0x3F) / 63.0, ((entry >> 8) & 0x3F) / 63.0, ((entry >> 16) & 0x3F) / 63.0);
 }
@@ -44,7 +42,7 @@ void set_colour(int16_t colour) {
 // The 16-pixel line style as cairo's dashes: runs of set and clear bits
 // from bit 15 on, the pattern turned to start with a set run and the
 // turn made up by the offset. False when the style sets no pixel.
-bool apply_line_style() {
+bool apply_line_style(const Canvas& canvas) {
   const uint16_t mask = canvas.line_style;
   if (mask == 0) return false;
   if (mask == 0xFFFF) {
@@ -73,24 +71,25 @@ bool apply_line_style() {
   return true;
 }
 
-void stroke(int16_t colour) {
-  if (apply_line_style()) {
-    set_colour(colour);
+void stroke(const Canvas& canvas, int16_t colour) {
+  if (apply_line_style(canvas)) {
+    set_colour(canvas, colour);
     cairo_stroke(canvas.cr);
   } else {
     cairo_new_path(canvas.cr);
   }
 }
 
-PagePath page_path() { return PagePath(canvas.cr, canvas.box, 4 * canvas.pixel); }
+PagePath page_path(const Canvas& canvas) { return PagePath(canvas.cr, canvas.box, 4 * canvas.pixel); }
 
-void paper_clear() {
-  set_colour(kBackgroundColour);
+void paper_clear(void* context) {
+  const Canvas& canvas = *static_cast<const Canvas*>(context);
+  set_colour(canvas, kBackgroundColour);
   cairo_rectangle(canvas.cr, canvas.box.x, canvas.box.y, canvas.box.width, canvas.box.height);
   cairo_fill(canvas.cr);
 }
 
-void paper_line_style(uint16_t mask) { canvas.line_style = mask; }
+void paper_line_style(void* context, uint16_t mask) { static_cast<Canvas*>(context)->line_style = mask; }
 
 void outline_rect(PagePath& path, double x1, double y1, double x2, double y2) {
   path.segment(x1, y1, x2, y1);
@@ -100,57 +99,61 @@ void outline_rect(PagePath& path, double x1, double y1, double x2, double y2) {
   path.break_line();
 }
 
-void paper_rect(double x1, double y1, double x2, double y2, int16_t colour) {
-  PagePath path = page_path();
-  outline_rect(path, page_x(x1), page_y(y1), page_x(x2), page_y(y2));
-  stroke(colour);
+void paper_rect(void* context, double x1, double y1, double x2, double y2, int16_t colour) {
+  const Canvas& canvas = *static_cast<const Canvas*>(context);
+  PagePath path = page_path(canvas);
+  outline_rect(path, page_x(canvas, x1), page_y(canvas, y1), page_x(canvas, x2), page_y(canvas, y2));
+  stroke(canvas, colour);
 }
 
-void paper_line(double x1, double y1, double x2, double y2, int16_t colour) {
-  page_path().segment(page_x(x1), page_y(y1), page_x(x2), page_y(y2));
-  stroke(colour);
+void paper_line(void* context, double x1, double y1, double x2, double y2, int16_t colour) {
+  const Canvas& canvas = *static_cast<const Canvas*>(context);
+  page_path(canvas).segment(page_x(canvas, x1), page_y(canvas, y1), page_x(canvas, x2), page_y(canvas, y2));
+  stroke(canvas, colour);
 }
 
 // Each point that lies within kFlatness of the last one kept is left out,
 // but for the polyline's last point, so the line drawn is never farther
 // than that from the one handed on.
-void paper_polyline(const float* xs, const float* ys, int count, int16_t colour) {
+void paper_polyline(void* context, const float* xs, const float* ys, int count, int16_t colour) {
   if (count < 2) return;
-  PagePath path = page_path();
-  double kept_x = page_x(xs[0]), kept_y = page_y(ys[0]);
+  const Canvas& canvas = *static_cast<const Canvas*>(context);
+  PagePath path = page_path(canvas);
+  double kept_x = page_x(canvas, xs[0]), kept_y = page_y(canvas, ys[0]);
   for (int k = 1; k < count; k++) {
-    const double x = page_x(xs[k]), y = page_y(ys[k]);
+    const double x = page_x(canvas, xs[k]), y = page_y(canvas, ys[k]);
     if (k < count - 1 && std::hypot(x - kept_x, y - kept_y) < PagePath::kFlatness) continue;
     path.segment(kept_x, kept_y, x, y);
     kept_x = x, kept_y = y;
   }
-  stroke(colour);
+  stroke(canvas, colour);
 }
 
 // The label as the screen stamps it: a box of 8 pixels a character and one
 // more, 17 pixels tall, in the background colour, the text in 8x16 cells
 // from its top left corner; at most 80 characters' room.
-void paper_label(const char* text, double x, double y, int16_t colour, uint8_t centre, uint8_t raise) {
+void paper_label(void* context, const char* text, double x, double y, int16_t colour, uint8_t centre, uint8_t raise) {
+  const Canvas& canvas = *static_cast<const Canvas*>(context);
   const size_t n = std::strlen(text);
   const ViewFrame& v = view_frame;
   if (centre != 0) x -= (static_cast<double>(n) - 1) * 4 * v.width / kScreenWidth;
   if (raise != 0) y += 7 * v.height / kScreenHeight;
-  const double left = page_x(x), top = page_y(y), p = canvas.pixel;
+  const double left = page_x(canvas, x), top = page_y(canvas, y), p = canvas.pixel;
   const double width = (n < 80 ? 8.0 * n + 1 : 640) * p, height = 17 * p;
-  const Box& b = canvas.box;
+  const SheetBox& b = canvas.box;
   if (!(left < b.right() && left + width > b.x && top < b.bottom() && top + height > b.y)) return;
   cairo_t* cr = canvas.cr;
   cairo_save(cr);
   cairo_rectangle(cr, left, top, width, height);
   cairo_clip_preserve(cr);
-  set_colour(kBackgroundColour);
+  set_colour(canvas, kBackgroundColour);
   cairo_fill(cr);
   cairo_set_font_face(cr, canvas.fonts->mono);
   cairo_set_font_size(cr, 1);
   cairo_text_extents_t cell;
   cairo_text_extents(cr, "0", &cell);
   cairo_set_font_size(cr, 8 * p / cell.x_advance);
-  set_colour(colour);
+  set_colour(canvas, colour);
   cairo_move_to(cr, left, top + 12 * p);
   cairo_show_text(cr, printable_text(text).c_str());
   cairo_restore(cr);
@@ -158,15 +161,15 @@ void paper_label(const char* text, double x, double y, int16_t colour, uint8_t c
 
 constexpr SceneSink kPaper = {paper_clear, paper_line_style, paper_rect, paper_line, paper_polyline, paper_label};
 
-void stroke_tools() {
+void stroke_tools(Canvas& canvas) {
   if (canvas.tools_in_path == 0) return;
-  stroke(kToolColour);
+  stroke(canvas, kToolColour);
   canvas.tools_in_path = 0;
 }
 
 // A tool whose every figure lies within kFlatness of the last one drawn
 // adds nothing to the page.
-bool same_as_last(bool flat, const double (&figure)[4]) {
+bool same_as_last(const Canvas& canvas, bool flat, const double (&figure)[4]) {
   if (!canvas.have_last || canvas.last_flat != flat) return false;
   for (int k = 0; k < 4; k++) {
     if (!(std::fabs(figure[k] - canvas.last_tool[k]) < PagePath::kFlatness)) return false;
@@ -174,18 +177,19 @@ bool same_as_last(bool flat, const double (&figure)[4]) {
   return true;
 }
 
-void paper_tool(const PassTool& tool) {
+void paper_tool(void* context, const PassTool& tool) {
   if (!tool.shown) return;
+  Canvas& canvas = *static_cast<Canvas*>(context);
   double figure[4];
   if (tool.flat) {
-    figure[0] = page_x(tool.left), figure[1] = page_y(tool.top);
-    figure[2] = page_x(tool.right), figure[3] = page_y(tool.bottom);
+    figure[0] = page_x(canvas, tool.left), figure[1] = page_y(canvas, tool.top);
+    figure[2] = page_x(canvas, tool.right), figure[3] = page_y(canvas, tool.bottom);
   } else {
-    figure[0] = page_x(tool.centre_x), figure[1] = page_y(tool.centre_y);
+    figure[0] = page_x(canvas, tool.centre_x), figure[1] = page_y(canvas, tool.centre_y);
     figure[2] = std::fabs(tool.radius * canvas.scale_x), figure[3] = 0;
   }
-  if (same_as_last(tool.flat, figure)) return;
-  PagePath path = page_path();
+  if (same_as_last(canvas, tool.flat, figure)) return;
+  PagePath path = page_path(canvas);
   if (tool.flat) {
     outline_rect(path, figure[0], figure[1], figure[2], figure[3]);
   } else {
@@ -194,15 +198,13 @@ void paper_tool(const PassTool& tool) {
   std::memcpy(canvas.last_tool, figure, sizeof figure);
   canvas.last_flat = tool.flat;
   canvas.have_last = true;
-  if (++canvas.tools_in_path == kToolsPerStroke) stroke_tools();
+  if (++canvas.tools_in_path == kToolsPerStroke) stroke_tools(canvas);
 }
-
-void no_row(int16_t, double, double, double) {}
 
 }  // namespace
 
-void draw_preview(cairo_t* cr, const Box& box, const SheetFonts& fonts) {
-  canvas = Canvas{};
+void draw_preview(cairo_t* cr, const SheetBox& box, const SheetFonts& fonts) {
+  Canvas canvas;
   canvas.cr = cr;
   canvas.fonts = &fonts;
   canvas.box = box;
@@ -215,8 +217,10 @@ void draw_preview(cairo_t* cr, const Box& box, const SheetFonts& fonts) {
   cairo_new_path(cr);
   cairo_set_line_width(cr, canvas.pixel);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  trace_scene(kPaper);
-  run_pass_schedule(paper_tool, no_row);
-  stroke_tools();
+  SceneSink paper = kPaper;
+  paper.context = &canvas;
+  trace_scene(paper);
+  run_pass_schedule(PassToolSink{paper_tool, &canvas}, PassRowSink{});
+  stroke_tools(canvas);
   cairo_restore(cr);
 }

@@ -19,4 +19,4 @@
 // Draws the preview of the job in job_params through view_frame (set by
 // frame_view) into box. Runs the pass schedule for the tools; the rows it
 // hands on are not used here.
-void draw_preview(cairo_t* cr, const Box& box, const SheetFonts& fonts);
+void draw_preview(cairo_t* cr, const SheetBox& box, const SheetFonts& fonts);

@@ -28,12 +28,13 @@ SheetLayout sheet_layout(double page_width, double page_height) {
   l.detail_size = 9 * s;
   l.detail_baseline = kMargin + 30 * s;
   // The folder's name may take the line but for the date at its right.
-  l.folder = Box{kMargin, l.detail_baseline - 9 * s, text_width - 90 * s, 12 * s};
+  l.folder = SheetBox{kMargin, l.detail_baseline - 9 * s, text_width - 90 * s, 12 * s};
   l.rule_y = kMargin + 37 * s;
   l.header_bottom = kMargin + 44 * s;
 
   const double preview_width = std::min(text_width, kPreviewShareOfHeight * text_height * 4 / 3);
-  l.preview = Box{kMargin + (text_width - preview_width) / 2, l.header_bottom, preview_width, preview_width * 3 / 4};
+  l.preview =
+      SheetBox{kMargin + (text_width - preview_width) / 2, l.header_bottom, preview_width, preview_width * 3 / 4};
 
   l.table_left = kMargin;
   l.row_size = 15 * s;
@@ -49,7 +50,7 @@ SheetLayout sheet_layout(double page_width, double page_height) {
   l.next_table_top = l.header_bottom + 8 * s;
   l.table_bottom = page_height - kMargin;
   const double aside_x = l.table_left + l.table_width + 14 * s;
-  l.aside = Box{aside_x, l.first_table_top, page_width - kMargin - aside_x, l.table_bottom - l.first_table_top};
+  l.aside = SheetBox{aside_x, l.first_table_top, page_width - kMargin - aside_x, l.table_bottom - l.first_table_top};
 
   const auto rows_between = [&](double top) {
     const double room = l.table_bottom - (top + l.heads_height);

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-struct Box {
+struct SheetBox {
   double x = 0, y = 0, width = 0, height = 0;
   double right() const { return x + width; }
   double bottom() const { return y + height; }
@@ -29,13 +29,13 @@ struct SheetLayout {
   // The header.
   double title_baseline = 0, title_size = 0, page_number_size = 0;
   double detail_baseline = 0, detail_size = 0;  // the folder (left) and the date (right)
-  Box folder;                                   // the room the folder's name may take
+  SheetBox folder;                              // the room the folder's name may take
   double rule_y = 0;
   double header_bottom = 0;
 
   // Page 1.
-  Box preview;
-  Box aside;  // right of the table: the job's values and what the columns mean
+  SheetBox preview;
+  SheetBox aside;  // right of the table: the job's values and what the columns mean
 
   // The table. Rows hold the report's fields in a fixed-pitch type, each
   // right-aligned at its column's end (kColumnEnds); the tick box stands

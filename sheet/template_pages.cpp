@@ -122,7 +122,7 @@ void draw_lines(cairo_t* cr, const Tile& tile) {
 // A note at a point of the template, on whichever tile shows it.
 void note(cairo_t* cr, const Tile& tile, const char* text, double ux, double uy, double dx, double dy) {
   const double x = tile.x(ux) + dx, y = tile.y(uy) + dy;
-  const Box& a = tile.plan.area;
+  const SheetBox& a = tile.plan.area;
   if (!(x > a.x - 200 && x < a.right() + 200 && y > a.y - 50 && y < a.bottom() + 50)) return;
   cairo_move_to(cr, x, y);
   cairo_show_text(cr, text);
@@ -243,7 +243,7 @@ bool plan_template(const SheetLayout& layout, const std::string& unit, TemplateP
   p.y_min = low - margin;
   p.y_max = high + margin;
   const double s = layout.scale;
-  p.area = Box{layout.margin, layout.header_bottom + 30 * s, layout.page_width - 2 * layout.margin, 0};
+  p.area = SheetBox{layout.margin, layout.header_bottom + 30 * s, layout.page_width - 2 * layout.margin, 0};
   p.area.height = layout.page_height - layout.margin - 46 * s - p.area.y;
   p.overlap = kOverlapMillimetres / unit_millimetres;
   p.tile_width = p.area.width / p.unit_points - 2 * p.overlap;

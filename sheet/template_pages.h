@@ -33,7 +33,7 @@ struct TemplatePlan {
   double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
   double tile_width = 0, tile_height = 0;  // the step from one tile to the next
   double overlap = 0;                      // shown beyond each edge of a tile
-  Box area;                                // where a tile's drawing stands on its page
+  SheetBox area;                           // where a tile's drawing stands on its page
   int64_t columns = 0, rows = 0;
   int64_t pages() const { return columns * rows; }
 };

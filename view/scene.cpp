@@ -48,8 +48,8 @@ struct OutlineChunk {
 
 // Draws what the chunk holds; its last point starts the next chunk.
 void draw_outline_chunk(OutlineChunk& chunk) {
-  chunk.sink.polyline(chunk.xs, chunk.above, chunk.count, kFrameColour);
-  chunk.sink.polyline(chunk.xs, chunk.below, chunk.count, kFrameColour);
+  chunk.sink.polyline(chunk.sink.context, chunk.xs, chunk.above, chunk.count, kFrameColour);
+  chunk.sink.polyline(chunk.sink.context, chunk.xs, chunk.below, chunk.count, kFrameColour);
   if (chunk.count == 0) return;
   const int last = chunk.count - 1;
   chunk.xs[0] = chunk.xs[last];
@@ -66,16 +66,30 @@ void add_outline_point(OutlineChunk& chunk, float x, float r) {
   ++chunk.count;
 }
 
-void clear_screen() { gfx_clear_screen(0); }
+void clear_screen(void*) { gfx_clear_screen(0); }
 
-void set_screen_line_style(uint16_t mask) { gfx_set_line_style(mask); }
+void set_screen_line_style(void*, uint16_t mask) { gfx_set_line_style(mask); }
 
-void draw_screen_rect(double x1, double y1, double x2, double y2, int16_t colour) {
+void draw_screen_rect(void*, double x1, double y1, double x2, double y2, int16_t colour) {
   draw_rect(x1, y1, x2, y2, colour, 0);
 }
 
-constexpr SceneSink kScreen = {clear_screen, set_screen_line_style, draw_screen_rect,
-                               draw_line,    draw_polyline,         draw_label};
+void draw_screen_line(void*, double x1, double y1, double x2, double y2, int16_t colour) {
+  draw_line(x1, y1, x2, y2, colour);
+}
+
+void draw_screen_polyline(void*, const float* xs, const float* ys, int count, int16_t colour) {
+  draw_polyline(xs, ys, count, colour);
+}
+
+void draw_screen_label(void*, const char* text, double x, double y, int16_t colour, uint8_t centre, uint8_t raise) {
+  draw_label(text, x, y, colour, centre, raise);
+}
+
+// The screen's sink: the drawing helpers, which keep their state in the
+// graphics library.
+constexpr SceneSink kScreen = {clear_screen,         set_screen_line_style, draw_screen_rect, draw_screen_line,
+                               draw_screen_polyline, draw_screen_label,     nullptr,          true};
 
 // The steps of the outline over the ogive and their pixels, when the radius
 // never falls from the tip to the base. Between two steps whose points
@@ -183,14 +197,14 @@ void use_outline_shortcut(bool on) { outline_shortcut = on; }
 
 // The shortcut needs the radius never to fall over the ogive; where it may
 // (a square root of a negative number gives 0 and reports it, once for every
-// step), the outline takes every step. It is the screen's alone: the steps
-// where a screen pixel changes say nothing of a finer drawing, so another
-// sink (the shop sheet's paper) is told every step.
+// step), the outline takes every step. It is for a sink of screen pixels
+// alone: the steps where a screen pixel changes say nothing of a finer
+// drawing, so another sink (the shop sheet's paper) is told every step.
 void trace_ogive_outline(const SceneSink& sink) {
   const OgiveArc arc = ogive_arc();
   OutlineChunk outline(sink);
   add_outline_point(outline, 0, 0);
-  if (&sink == &kScreen && outline_shortcut && arc.never_falls) {
+  if (sink.screen_pixels && outline_shortcut && arc.never_falls) {
     add_steps_that_show(arc, outline);
   } else {
     add_every_step(arc, outline);
@@ -202,27 +216,27 @@ void trace_scene(const SceneSink& sink) {
   const ViewFrame& v = view_frame;
   const JobParams& job = job_params;
   const double r = job.stock_radius;
-  sink.clear();
-  sink.rect(v.x_left, v.y_bottom, v.x_right, v.y_top, kFrameColour);
-  sink.line_style(kDotted);
-  sink.line(v.x_left, 0, v.x_right, 0, kFrameColour);
-  sink.line(v.x_left, r, v.x_right, r, kStockColour);
-  sink.line(v.x_left, -r, v.x_right, -r, kStockColour);
-  sink.line(0, -r, 0, 1.5 * r, kStockColour);
-  sink.line_style(kSolidLine);
-  sink.label("x=0", 0, 1.5 * r, kLabelColour, 1, 1);
+  sink.clear(sink.context);
+  sink.rect(sink.context, v.x_left, v.y_bottom, v.x_right, v.y_top, kFrameColour);
+  sink.line_style(sink.context, kDotted);
+  sink.line(sink.context, v.x_left, 0, v.x_right, 0, kFrameColour);
+  sink.line(sink.context, v.x_left, r, v.x_right, r, kStockColour);
+  sink.line(sink.context, v.x_left, -r, v.x_right, -r, kStockColour);
+  sink.line(sink.context, 0, -r, 0, 1.5 * r, kStockColour);
+  sink.line_style(sink.context, kSolidLine);
+  sink.label(sink.context, "x=0", 0, 1.5 * r, kLabelColour, 1, 1);
 
   const double label_x = v.x_left + 0.05 * v.width;
   crt_snprintf(readout_buffer, sizeof readout_buffer, "stock diam = %.3f", static_cast<double>(job.ds));
-  sink.label(readout_buffer, label_x, 3.0 * r, kLabelColour, 0, 0);
+  sink.label(sink.context, readout_buffer, label_x, 3.0 * r, kLabelColour, 0, 0);
   if (job.toolt != 0) {
     crt_snprintf(readout_buffer, sizeof readout_buffer, "tool width = %.3f", static_cast<double>(job.wt));
   } else {
     crt_snprintf(readout_buffer, sizeof readout_buffer, "tool diameter = %.3f", static_cast<double>(job.wt));
   }
-  sink.label(readout_buffer, label_x, 2.8 * r, kLabelColour, 0, 0);
+  sink.label(sink.context, readout_buffer, label_x, 2.8 * r, kLabelColour, 0, 0);
   crt_snprintf(readout_buffer, sizeof readout_buffer, "axial step = %.3f", static_cast<double>(job.dxd));
-  sink.label(readout_buffer, label_x, 2.6 * r, kLabelColour, 0, 0);
+  sink.label(sink.context, readout_buffer, label_x, 2.6 * r, kLabelColour, 0, 0);
 
   trace_ogive_outline(sink);
 }

@@ -11,17 +11,23 @@
 #include <cstdint>
 
 // What the scene is drawn with. Coordinates are window units (view_frame),
-// colours palette indices; every figure is an outline.
+// colours palette indices; every figure is an outline. Each procedure gets
+// the sink's context.
 struct SceneSink {
-  void (*clear)();                    // the whole picture in the background colour
-  void (*line_style)(uint16_t mask);  // for the figures that follow: 16 pixels, bit 15 first
-  void (*rect)(double x1, double y1, double x2, double y2, int16_t colour);
-  void (*line)(double x1, double y1, double x2, double y2, int16_t colour);
+  void (*clear)(void* context);                      // the whole picture in the background colour
+  void (*line_style)(void* context, uint16_t mask);  // for the figures that follow: 16 pixels, bit 15 first
+  void (*rect)(void* context, double x1, double y1, double x2, double y2, int16_t colour);
+  void (*line)(void* context, double x1, double y1, double x2, double y2, int16_t colour);
   // Lines from each point to the next.
-  void (*polyline)(const float* xs, const float* ys, int count, int16_t colour);
+  void (*polyline)(void* context, const float* xs, const float* ys, int count, int16_t colour);
   // An opaque label with its top left corner at (x, y); the centre flag
   // centres it on x, the raise flag lifts it by half its height.
-  void (*label)(const char* text, double x, double y, int16_t colour, uint8_t centre, uint8_t raise);
+  void (*label)(void* context, const char* text, double x, double y, int16_t colour, uint8_t centre, uint8_t raise);
+  void* context = nullptr;
+  // The figures end as the screen's 640x480 pixels: the outline may then
+  // skip the steps that change no pixel. A finer drawing (paper) is told
+  // every step.
+  bool screen_pixels = false;
 };
 
 // The scene through the sink; the labels are formatted in readout_buffer.

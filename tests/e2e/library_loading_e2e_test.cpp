@@ -27,8 +27,8 @@ constexpr size_t npos = std::string::npos;
 
 // What the window and the pictures load; none of it is needed to compute,
 // write the report or keep the picture in memory.
-const char* const kDisplayAndPictureLibraries[] = {"libSDL2",   "libX11",   "libxcb",  "libwayland", "libpulse",
-                                                   "libasound", "libchafa", "libglib", "libsixel"};
+const char* const kDisplayAndPictureLibraries[] = {"libSDL2",  "libX11",    "libxcb",   "libwayland",
+                                                   "libpulse", "libasound", "libchafa", "libglib"};
 // What the shop sheet loads: cairo and the libraries it pulls in, FreeType,
 // libpaper.
 const char* const kSheetLibraries[] = {"libcairo", "libfreetype", "libpaper", "libfontconfig", "libpixman"};
@@ -69,7 +69,7 @@ TEST(LibraryLoading, TheSheetLoadsItsLibrariesAndNoWindowOrPictureLibrary) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(file_exists("OGIVE.PDF"));
   for (const char* library : kSheetLibraries) EXPECT_NE(run.err.find(library), npos) << library;
-  for (const char* library : {"libSDL2", "libchafa", "libglib", "libsixel"}) {
+  for (const char* library : {"libSDL2", "libchafa", "libglib"}) {
     EXPECT_EQ(run.err.find(library), npos) << library;
   }
 }

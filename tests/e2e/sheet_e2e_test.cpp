@@ -518,7 +518,7 @@ TEST_F(SheetTest, FirstPageMatchesItsReferencePicture) {
   ASSERT_EQ(made.status, 0) << made.out << made.err;
   constexpr double kDpi = 50;
   tool_output("pdftoppm -png -r 50 -singlefile -f 1 -l 1 job/OGIVE.PDF page");
-  const Box folder = sheet_layout(kA4Width, kA4Height).folder;
+  const SheetBox folder = sheet_layout(kA4Width, kA4Height).folder;
   const auto pixels = [&](double points) { return points * kDpi / 72; };
   const IgnoredPixel in_folder = [&](int x, int y) {
     return x >= std::floor(pixels(folder.x)) - 1 && x <= std::ceil(pixels(folder.right())) + 1 &&

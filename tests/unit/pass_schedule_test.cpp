@@ -24,17 +24,17 @@ constexpr Job kExample = {1.0f, 1, 0.1f, 0.1f, 0.75f, 1.0f};
 // The recording sink: every tool the schedule hands on, in order.
 std::vector<PassTool> tools;
 
-void record_tool(const PassTool& tool) { tools.push_back(tool); }
+void record_tool(void*, const PassTool& tool) { tools.push_back(tool); }
 
 // Also marks in the report where each tool was handed on.
-void record_tool_in_report(const PassTool& tool) {
-  record_tool(tool);
+void record_tool_in_report(void* context, const PassTool& tool) {
+  record_tool(context, tool);
   crt_fputs("tool\n", io_stream);
 }
 
 // Runs the schedule alone, the tools into `tools`, and returns the rows it
 // wrote, in the report's text.
-std::string schedule_rows(const Job& j, PassToolSink sink = record_tool) {
+std::string schedule_rows(const Job& j, PassToolSink sink = {record_tool}) {
   set_job_params(j.ds, j.toolt, j.wt, j.dxd, j.ogdiam, j.oglength);
   tools.clear();
   io_stream = crt_fopen("rows.txt", "wt");
@@ -137,7 +137,7 @@ TEST_F(PassScheduleTest, EachToolIsHandedOnBeforeItsRow) {
     marked += "tool\r\n" + rows.substr(pos, end - pos);
     pos = end;
   }
-  EXPECT_EQ(schedule_rows(kExample, record_tool_in_report), marked);
+  EXPECT_EQ(schedule_rows(kExample, {record_tool_in_report}), marked);
   ASSERT_EQ(tools.size(), 10u);
   for (size_t k = 0; k < tools.size(); k++) EXPECT_EQ(tools[k].pass, static_cast<int16_t>(k + 1));
 }

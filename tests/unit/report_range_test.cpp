@@ -38,7 +38,7 @@ std::string written_report(const JobParams& job) {
   io_stream = crt_fopen("OGIVE.OUT", "wt");
   OutputCapture quiet({STDERR_FILENO});  // the square root's reports
   write_report_header();
-  run_pass_schedule([](const PassTool&) {});
+  run_pass_schedule(PassToolSink{});
   crt_fclose(io_stream);
   io_stream = nullptr;
   quiet.finish();

@@ -34,15 +34,35 @@ std::string formatted_row(const Row& r) {
   return text;
 }
 
+// The fields a row's text hands on are its words: what the report's format
+// makes of each value, without the padding.
+void expect_fields_are_the_words(const ReportRowText& text, const std::string& formatted) {
+  size_t at = 0;
+  for (const ReportRowText::Field& field : text.fields) {
+    at = formatted.find_first_not_of(' ', at);
+    const size_t end = formatted.find_first_of(" \n", at);
+    ASSERT_EQ(std::string(text.text + field.start, field.length), formatted.substr(at, end - at)) << formatted;
+    at = end;
+  }
+}
+
 // Writes the rows to a report file and returns what the file holds, and in
-// `expected` what the general formatter makes of the same rows.
+// `expected` what the general formatter makes of the same rows; the fields
+// of each row's text checked on the way.
 std::string written_rows(const std::vector<Row>& rows, std::string* expected) {
   io_stream = crt_fopen("rows.txt", "wt");
   EXPECT_NE(io_stream, nullptr);
   expected->clear();
+  ReportColumns written_columns, text_columns;
   for (const Row& r : rows) {
-    write_report_row(r.i, r.c, r.d, r.doc);
-    *expected += formatted_row(r);
+    const PassRow row = {r.i, r.c, r.d, r.doc};
+    write_report_row(row, written_columns);
+    const std::string formatted = formatted_row(r);
+    ReportRowText text;
+    format_report_row(row, text_columns, text);
+    EXPECT_EQ(std::string(text.text, text.length) + "\n", formatted);
+    expect_fields_are_the_words(text, formatted);
+    *expected += formatted;
   }
   EXPECT_EQ(crt_fclose(io_stream), 0);
   io_stream = nullptr;

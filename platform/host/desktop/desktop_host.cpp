@@ -81,14 +81,14 @@ struct VideoSystem {
   VideoSystem& operator=(const VideoSystem&) = delete;
 };
 
-class SdlHost final : public Host {
+class DesktopHost final : public Host {
  public:
   // The mouse driver starts with its pointer hidden; the desktop's arrow
   // shows only once the program shows the pointer.
-  SdlHost() { SDL_ShowCursor(SDL_DISABLE); }
-  ~SdlHost() override;
-  SdlHost(const SdlHost&) = delete;
-  SdlHost& operator=(const SdlHost&) = delete;
+  DesktopHost() { SDL_ShowCursor(SDL_DISABLE); }
+  ~DesktopHost() override;
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
 
   void set_mode(int mode) override;
   void frame_changed(const uint8_t* pixels, const uint32_t* palette) override;
@@ -138,17 +138,17 @@ class SdlHost final : public Host {
   bool frame_dirty_ = false;
   Clock::time_point dirty_since_{};  // the first change not shown yet
 
-  PointerTracker pointer_;
+  PointerQueue pointer_;
   std::deque<int> keys_;
   SdlSpeaker speaker_;
   FrameTrace trace_;
 };
 
-SdlHost::~SdlHost() { close_window(); }
+DesktopHost::~DesktopHost() { close_window(); }
 
 // ---- the window ------------------------------------------------------------
 
-void SdlHost::open_window() {
+void DesktopHost::open_window() {
   if (window_ != nullptr || window_failed_) return;
   SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight};
@@ -179,7 +179,7 @@ void SdlHost::open_window() {
   trace_.line("window %dx%d scale %d", width, height, layout_.scale);
 }
 
-void SdlHost::close_window() {
+void DesktopHost::close_window() {
   server_gone();
   if (window_ != nullptr) SDL_DestroyWindow(window_);  // its surface goes with it
   window_ = nullptr;
@@ -187,7 +187,7 @@ void SdlHost::close_window() {
   staging_ = {};
 }
 
-void SdlHost::set_mode(int mode) {
+void DesktopHost::set_mode(int mode) {
   trace_.line("mode %d", mode);
   if (mode == kModeGraphics) {
     open_window();
@@ -198,7 +198,7 @@ void SdlHost::set_mode(int mode) {
 
 // ---- frames ----------------------------------------------------------------
 
-void SdlHost::frame_changed(const uint8_t* pixels, const uint32_t* palette) {
+void DesktopHost::frame_changed(const uint8_t* pixels, const uint32_t* palette) {
   pixels_ = pixels;
   palette_ = palette;
   if (window_ == nullptr) return;
@@ -214,7 +214,7 @@ void SdlHost::frame_changed(const uint8_t* pixels, const uint32_t* palette) {
   present("drawing");
 }
 
-void SdlHost::present(const char* why) {
+void DesktopHost::present(const char* why) {
   if (server_gone() || window_ == nullptr) return;
   // Valid until the window's size changes; SDL makes a new one then.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -249,7 +249,7 @@ void SdlHost::present(const char* why) {
   trace_.line("present %s", why);
 }
 
-bool SdlHost::paint(SDL_Surface* surface, const ScreenLayout& shown, PaintedArea& painted) {
+bool DesktopHost::paint(SDL_Surface* surface, const ScreenLayout& shown, PaintedArea& painted) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   const bool direct = surface->format->BytesPerPixel == sizeof(uint32_t);
   SDL_PixelFormat* argb = direct ? nullptr : SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
@@ -281,19 +281,19 @@ bool SdlHost::paint(SDL_Surface* surface, const ScreenLayout& shown, PaintedArea
   return true;
 }
 
-void SdlHost::note_change() {
+void DesktopHost::note_change() {
   if (frame_dirty_) return;
   frame_dirty_ = true;
   dirty_since_ = Clock::now();
 }
 
-void SdlHost::present_if_changed(const char* why) {
+void DesktopHost::present_if_changed(const char* why) {
   if (frame_dirty_) present(why);
 }
 
 // ---- events ----------------------------------------------------------------
 
-void SdlHost::pump_events() {
+void DesktopHost::pump_events() {
   if (server_gone()) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
@@ -306,7 +306,7 @@ void SdlHost::pump_events() {
 
 // Sleeps until an event comes or the time is up, with the latest frame on
 // screen, then takes every event that came.
-void SdlHost::sleep_on_events(int timeout_ms) {
+void DesktopHost::sleep_on_events(int timeout_ms) {
   present_if_changed("waiting");
   if (server_gone()) return;
   SDL_Event event;
@@ -316,7 +316,7 @@ void SdlHost::sleep_on_events(int timeout_ms) {
   }
 }
 
-void SdlHost::handle(const SDL_Event& event) {
+void DesktopHost::handle(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
     window_closed();
     return;
@@ -352,7 +352,7 @@ void SdlHost::handle(const SDL_Event& event) {
   }
 }
 
-void SdlHost::handle_window_event(const SDL_WindowEvent& event) {
+void DesktopHost::handle_window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       layout_ = fit_screen(event.data1, event.data2);
@@ -372,7 +372,7 @@ void SdlHost::handle_window_event(const SDL_WindowEvent& event) {
   }
 }
 
-void SdlHost::window_closed() {
+void DesktopHost::window_closed() {
   if (closed_) return;
   closed_ = true;
   // Gone from the desktop at once, even if the program draws on for a
@@ -387,7 +387,7 @@ void SdlHost::window_closed() {
 // window is dropped without a word to the server (on the broken connection
 // every request fails, and SDL would act on answers that never came), and
 // no other is opened.
-bool SdlHost::server_gone() {
+bool DesktopHost::server_gone() {
   if (!x11_server_lost()) return false;
   if (window_ != nullptr) {
     window_closed();
@@ -400,7 +400,7 @@ bool SdlHost::server_gone() {
 
 // ---- pointer and keys --------------------------------------------------------
 
-PointerState SdlHost::poll_pointer(bool waiting) {
+PointerState DesktopHost::poll_pointer(bool waiting) {
   pump_events();
   if (input_ended()) {
     // A button held when the input ended would keep the program waiting
@@ -430,23 +430,23 @@ PointerState SdlHost::poll_pointer(bool waiting) {
   return pointer_.report();
 }
 
-void SdlHost::show_pointer(bool visible) {
+void DesktopHost::show_pointer(bool visible) {
   if (!server_gone()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void SdlHost::warp_pointer(int x, int y) {
+void DesktopHost::warp_pointer(int x, int y) {
   pointer_.warped(x, y);
   if (server_gone() || window_ == nullptr) return;
   const ScreenPoint at = screen_to_window(layout_, x, y);
   SDL_WarpMouseInWindow(window_, at.x, at.y);
 }
 
-bool SdlHost::key_waiting() {
+bool DesktopHost::key_waiting() {
   pump_events();
   return !keys_.empty() || input_ended();
 }
 
-int SdlHost::read_key() {
+int DesktopHost::read_key() {
   bool announced = false;
   for (;;) {
     pump_events();
@@ -503,5 +503,5 @@ std::unique_ptr<Host> make_desktop_host() {
   if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && std::strcmp(driver, "x11") == 0) {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   }
-  return std::make_unique<SdlHost>();
+  return std::make_unique<DesktopHost>();
 }

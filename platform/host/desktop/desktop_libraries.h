@@ -1,6 +1,6 @@
 // desktop_libraries: the libraries of the window, SDL2 and (for the host's
 // own X error handlers) Xlib, loaded when a display is found; the program
-// links neither (shared/lazy_library.h).
+// links neither (os/lazy_library.h).
 #pragma once
 
 #include "os/lazy_library.h"

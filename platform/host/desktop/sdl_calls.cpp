@@ -1,10 +1,10 @@
 // sdl_calls: the calls made to SDL2, through a table filled when a display
-// is found (see shared/lazy_library.h).
+// is found (see os/lazy_library.h).
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
-#include "platform/host/desktop/desktop_libraries.h"
 #include "os/lazy_library.h"
+#include "platform/host/desktop/desktop_libraries.h"
 
 namespace {
 

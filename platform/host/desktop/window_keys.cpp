@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/host/shared/scan_codes.h"
 #include "os/utf8_lead.h"
+#include "platform/host/shared/scan_codes.h"
 #include "platform/pc.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // x11_calls: the calls the desktop host makes to Xlib itself (its error
 // handlers; SDL opens the same library for its own use), through a table
-// filled when an X display is found (see shared/lazy_library.h).
+// filled when an X display is found (see os/lazy_library.h).
 #include <X11/Xlib.h>
 
-#include "platform/host/desktop/desktop_libraries.h"
 #include "os/lazy_library.h"
+#include "platform/host/desktop/desktop_libraries.h"
 
 namespace {
 

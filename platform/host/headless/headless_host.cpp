@@ -6,7 +6,7 @@
 #include "os/exit_guard.h"
 #include "os/file_watch.h"
 #include "platform/host/tty/raw_input.h"
-#include "platform/host/tty/terminal_input.h"
+#include "platform/host/tty/tty_input.h"
 #include "platform/pc.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "platform/host/host.h"
-#include "platform/host/tty/terminal_input.h"
+#include "platform/host/tty/tty_input.h"
 
 class HeadlessHost : public Host {
  public:

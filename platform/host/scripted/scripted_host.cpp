@@ -7,11 +7,11 @@
 #include <cstring>
 #include <fstream>
 
+#include "os/exit_guard.h"
+#include "os/shown_text.h"
 #include "platform/crt.h"
 #include "platform/host/shared/dac_level.h"
-#include "os/exit_guard.h"
 #include "platform/host/shared/png_writer.h"
-#include "os/shown_text.h"
 #include "platform/pc.h"
 
 std::unique_ptr<ScriptedHost> ScriptedHost::open(const std::string& script_path, const char* log_path,

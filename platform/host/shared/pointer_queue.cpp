@@ -12,7 +12,7 @@ constexpr std::size_t kMostPending = 64;
 
 }  // namespace
 
-void PointerTracker::push(PointerState state) {
+void PointerQueue::push(PointerState state) {
   // A change of position alone needs no entry of its own: the program can
   // only tell positions apart at its polls.
   if (!pending_.empty() && pending_.back().buttons == state.buttons) {
@@ -23,20 +23,20 @@ void PointerTracker::push(PointerState state) {
   if (pending_.size() > kMostPending) pending_.pop_front();
 }
 
-void PointerTracker::moved(int x, int y) {
+void PointerQueue::moved(int x, int y) {
   live_.x = x;
   live_.y = y;
   push(live_);
 }
 
-void PointerTracker::button(int x, int y, unsigned mask, bool down) {
+void PointerQueue::button(int x, int y, unsigned mask, bool down) {
   live_.x = x;
   live_.y = y;
   live_.buttons = down ? (live_.buttons | mask) : (live_.buttons & ~mask);
   push(live_);
 }
 
-void PointerTracker::warped(int x, int y) {
+void PointerQueue::warped(int x, int y) {
   live_.x = reported_.x = x;
   live_.y = reported_.y = y;
   for (PointerState& state : pending_) {
@@ -45,7 +45,7 @@ void PointerTracker::warped(int x, int y) {
   }
 }
 
-void PointerTracker::release_all() {
+void PointerQueue::release_all() {
   live_.buttons = 0;
   pending_.clear();
   reported_.buttons = 0;
@@ -55,7 +55,7 @@ void PointerTracker::release_all() {
 // only: presses close together read as one combined mask, while every
 // release gets a poll of its own, so a click between two polls reads as
 // pressed, then released, and two clicks never merge into one long press.
-PointerState PointerTracker::report() {
+PointerState PointerQueue::report() {
   bool first = true;
   while (!pending_.empty()) {
     const PointerState& next = pending_.front();

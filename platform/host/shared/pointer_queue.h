@@ -14,7 +14,7 @@
 
 #include "platform/host/host.h"
 
-class PointerTracker {
+class PointerQueue {
  public:
   // The pointer moved to screen pixel x, y.
   void moved(int x, int y);

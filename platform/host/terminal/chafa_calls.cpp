@@ -1,5 +1,5 @@
 // chafa_calls: the calls made to libchafa, through a table filled when the
-// first terminal picture is drawn (see shared/lazy_library.h).
+// first picture in symbols is drawn (see os/lazy_library.h).
 #include <chafa.h>
 
 #include "os/lazy_library.h"
@@ -28,15 +28,7 @@ namespace {
   CALL(chafa_set_n_threads)                           \
   CALL(chafa_symbol_map_add_by_tags)                  \
   CALL(chafa_symbol_map_new)                          \
-  CALL(chafa_symbol_map_unref)                        \
-  CALL(chafa_term_db_get_default)                     \
-  CALL(chafa_term_db_get_fallback_info)               \
-  CALL(chafa_term_info_emit_clear)                    \
-  CALL(chafa_term_info_emit_cursor_to_pos)            \
-  CALL(chafa_term_info_emit_reset_attributes)         \
-  CALL(chafa_term_info_emit_set_color_bg_16)          \
-  CALL(chafa_term_info_emit_set_color_bg_256)         \
-  CALL(chafa_term_info_emit_set_color_bg_direct)
+  CALL(chafa_symbol_map_unref)
 
 struct ChafaCalls {
   CHAFA_CALLS(OGIVE_LAZY_SLOT)
@@ -115,30 +107,3 @@ void chafa_symbol_map_add_by_tags(ChafaSymbolMap* symbol_map, ChafaSymbolTags ta
 }
 ChafaSymbolMap* chafa_symbol_map_new() { return chafa().chafa_symbol_map_new(); }
 void chafa_symbol_map_unref(ChafaSymbolMap* symbol_map) { chafa().chafa_symbol_map_unref(symbol_map); }
-
-// ---- the terminal's sequences ----------------------------------------------------
-
-ChafaTermDb* chafa_term_db_get_default() { return chafa().chafa_term_db_get_default(); }
-ChafaTermInfo* chafa_term_db_get_fallback_info(ChafaTermDb* term_db) {
-  return chafa().chafa_term_db_get_fallback_info(term_db);
-}
-
-gchar* chafa_term_info_emit_clear(const ChafaTermInfo* term_info, gchar* dest) {
-  return chafa().chafa_term_info_emit_clear(term_info, dest);
-}
-gchar* chafa_term_info_emit_cursor_to_pos(const ChafaTermInfo* term_info, gchar* dest, guint x, guint y) {
-  return chafa().chafa_term_info_emit_cursor_to_pos(term_info, dest, x, y);
-}
-gchar* chafa_term_info_emit_reset_attributes(const ChafaTermInfo* term_info, gchar* dest) {
-  return chafa().chafa_term_info_emit_reset_attributes(term_info, dest);
-}
-gchar* chafa_term_info_emit_set_color_bg_16(const ChafaTermInfo* term_info, gchar* dest, guint8 pen) {
-  return chafa().chafa_term_info_emit_set_color_bg_16(term_info, dest, pen);
-}
-gchar* chafa_term_info_emit_set_color_bg_256(const ChafaTermInfo* term_info, gchar* dest, guint8 pen) {
-  return chafa().chafa_term_info_emit_set_color_bg_256(term_info, dest, pen);
-}
-gchar* chafa_term_info_emit_set_color_bg_direct(const ChafaTermInfo* term_info, gchar* dest, guint8 r, guint8 g,
-                                                guint8 b) {
-  return chafa().chafa_term_info_emit_set_color_bg_direct(term_info, dest, r, g, b);
-}

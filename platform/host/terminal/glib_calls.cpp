@@ -1,6 +1,6 @@
 // glib_calls: the calls made to GLib (libchafa's own base library, loaded
-// with it), through a table filled when the first terminal picture is drawn
-// (see shared/lazy_library.h).
+// with it), through a table filled when the first picture in symbols is
+// drawn (see os/lazy_library.h).
 #include <glib.h>
 
 #include "os/lazy_library.h"
@@ -8,10 +8,10 @@
 
 namespace {
 
-// g_base64_decode: the tests read the kitty images back with it.
+// g_base64_decode and g_free: the tests read the kitty images back with
+// them.
 #define GLIB_CALLS(CALL) \
   CALL(g_base64_decode)  \
-  CALL(g_base64_encode)  \
   CALL(g_free)           \
   CALL(g_unichar_to_utf8)
 
@@ -36,6 +36,5 @@ const LazyLibrary& glib_library() {
 }
 
 guchar* g_base64_decode(const gchar* text, gsize* out_len) { return glib().g_base64_decode(text, out_len); }
-gchar* g_base64_encode(const guchar* data, gsize len) { return glib().g_base64_encode(data, len); }
 void g_free(gpointer mem) { glib().g_free(mem); }
 gint g_unichar_to_utf8(gunichar c, gchar* outbuf) { return glib().g_unichar_to_utf8(c, outbuf); }

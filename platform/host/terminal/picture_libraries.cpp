@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-bool load_picture_libraries(PictureMode*) {
+bool load_picture_libraries(PictureMode mode) {
+  if (mode != PictureMode::kSymbols) return true;
   for (const LazyLibrary* library : {&chafa_library(), &glib_library()}) {
     if (library->usable()) continue;
     std::fprintf(stderr,
@@ -15,3 +16,5 @@ bool load_picture_libraries(PictureMode*) {
   }
   return true;
 }
+
+bool symbol_libraries_usable() { return chafa_library().usable() && glib_library().usable(); }

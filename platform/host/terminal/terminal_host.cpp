@@ -22,7 +22,7 @@
 #include "platform/host/terminal/terminal_query.h"
 #include "platform/host/terminal/terminal_screen.h"
 #include "platform/host/tty/raw_input.h"
-#include "platform/host/tty/terminal_input.h"
+#include "platform/host/tty/tty_input.h"
 #include "platform/pc.h"
 
 namespace {
@@ -94,7 +94,7 @@ class TerminalHost final : public Host {
   bool input_ended() const { return input_.ended() || exit_requested(); }
 
   TerminalInput input_;
-  PointerTracker pointer_;
+  PointerQueue pointer_;
   bool on_screen_ = false;
   bool asked_ = false;
   bool pixel_mouse_ = false;
@@ -138,7 +138,7 @@ void TerminalHost::enter_screen() {
     // The Linux console's fonts have no braille.
     if (term != nullptr && std::string(term).rfind("linux", 0) == 0) style_.symbols = SymbolSet::kBlocks;
     if (exit_requested()) return;  // came while the terminal was asked
-    can_draw_ = load_picture_libraries(&mode_);
+    can_draw_ = load_picture_libraries(mode_);
   }
   if (!can_draw_) return;  // the user's screen stays, with the reason on it
   ScreenModes modes;
@@ -220,9 +220,12 @@ void TerminalHost::ask_again() {
 
 void TerminalHost::lay_out() {
   picture_.reset();
+  const PictureLayout layout = lay_out_picture(mode_, terminal_size(), answers_.max_width, answers_.max_height);
+  // Symbols after a start in pixels: their libraries are loaded only now,
+  // and without them there is no picture (the keys are still read).
+  if (layout.mode == PictureMode::kSymbols && !symbol_libraries_usable()) return;
   try {
-    picture_ = std::make_unique<TerminalPicture>(
-        lay_out_picture(mode_, terminal_size(), answers_.max_width, answers_.max_height), style_);
+    picture_ = std::make_unique<TerminalPicture>(layout, style_);
   } catch (const std::exception&) {
     fall_back();
     return;

@@ -15,7 +15,7 @@
 // Clicks map to the screen pixel under them (terminal_layout.h); buttons
 // give 1, 2 and 4 and combine as in the window. The program can move the
 // driver's pointer, not the terminal's. Keys are decoded from the
-// terminal's sequences (terminal_keys.h). A beep rings the terminal's bell.
+// terminal's sequences (../tty/tty_keys.h). A beep rings the terminal's bell.
 // The end-of-run signals read as Esc, as on every host; a terminal that is
 // gone reads as Esc too, and writes to it then fail quietly.
 #pragma once

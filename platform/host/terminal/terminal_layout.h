@@ -46,6 +46,12 @@ struct PictureLayout {
   int height = kScreenHeight;
 };
 
+// A rectangle of the picture's cells, from its top left cell; the ends
+// excluded.
+struct CellRegion {
+  int col0, row0, col1, row1;
+};
+
 // The layout in `wanted` mode, or in symbols when pixels do not fit. The
 // largest graphic is max_width x max_height pixels (0: no limit known).
 PictureLayout lay_out_picture(PictureMode wanted, const TerminalSize& size, int max_width = 0, int max_height = 0);

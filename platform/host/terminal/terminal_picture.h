@@ -1,5 +1,6 @@
-// terminal_picture: the screen as bytes for a terminal, through libchafa
-// (symbols) and libpng (kitty); sixel is written here.
+// terminal_picture: the screen as bytes for a terminal: sixel
+// (terminal_sixel), kitty (terminal_kitty) or symbols (terminal_symbols),
+// placed with the sequences of terminal_sequences.
 //
 // update() gives what brings the terminal's picture up to date with the
 // framebuffer: all of it the first time (and after forget()), afterwards
@@ -7,11 +8,8 @@
 //
 // As pixels (sixel, kitty) the changed cells go out as one image over them,
 // each screen pixel a square of layout.scale terminal pixels in its palette
-// colour, never smoothed. As symbols each cell is a braille character (or,
-// on a console without braille, block elements) in two of the palette's
-// colours: every dot takes the colour that is not the background wherever
-// one is under it, so a thin line keeps its colour instead of fading into
-// the black; only cells whose character or colours changed are sent.
+// colour, never smoothed. As symbols only cells whose character or colours
+// changed are sent (terminal_symbols.h says how a cell is made).
 // The picture's background is the palette's own colour 0, also on a
 // terminal with another background.
 //
@@ -31,11 +29,8 @@
 
 #include "platform/host/host.h"
 #include "platform/host/terminal/terminal_layout.h"
-
-// k8: the eight colours alone, for a terminal that shows no bright ones
-// (GNU screen on an eight-colour entry drops them).
-enum class TerminalColours { kTrue, k240, k16, k8 };
-enum class SymbolSet { kBraille, kBlocks };
+#include "platform/host/terminal/terminal_sequences.h"
+#include "platform/host/terminal/terminal_symbols.h"
 
 struct PictureStyle {
   TerminalColours colours = TerminalColours::kTrue;
@@ -64,11 +59,7 @@ class TerminalPicture {
   void forget();
 
  private:
-  struct Cell;
-  struct Cells;
-  struct Region {
-    int col0, row0, col1, row1;  // picture cells, the ends excluded
-  };
+  using Region = CellRegion;
 
   bool changed_region(const uint8_t* pixels, const uint32_t* palette, Region& region) const;
   // placed: cols x rows, the character each cell shows (code 0: none);
@@ -77,16 +68,14 @@ class TerminalPicture {
   void clear_screen(std::string& out);
   // cleared: the screen was cleared for this picture.
   void encode_pixels(const uint8_t* pixels, const Region& changed, bool cleared, std::string& out);
-  void encode_symbols(const uint8_t* pixels, const Region& region, std::string& out);
-  void emit_cells(const Region& region, const std::vector<Cell>& wanted, std::string& out);
-  void set_colours(const Cell& cell, int& fg, int& bg, std::string& out) const;
 
   PictureLayout layout_;
   PictureStyle style_;
   bool shown_ = false;
   uint8_t shown_pixels_[kScreenWidth * kScreenHeight];
   uint32_t shown_palette_[16];
-  uint32_t rgb_[16];  // the palette as 0xRRGGBB
-  int images_ = 0;    // kitty images sent, each above the last
-  std::unique_ptr<Cells> cells_;
+  uint32_t rgb_[16];                          // the palette as 0xRRGGBB
+  int images_ = 0;                            // kitty images sent, each above the last
+  std::vector<ScreenGlyph> text_;             // symbols: cols x rows, the characters placed (code 0: none)
+  std::unique_ptr<TerminalSymbols> symbols_;  // symbols only
 };

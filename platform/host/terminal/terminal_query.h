@@ -15,7 +15,7 @@
 
 #include "platform/host/terminal/terminal_layout.h"
 #include "platform/host/terminal/terminal_picture.h"
-#include "platform/host/tty/terminal_input.h"
+#include "platform/host/tty/tty_input.h"
 
 constexpr int kQueryTimeoutMs = 500;
 

@@ -8,7 +8,7 @@
 // button held, in the SGR form, in pixels where asked. The sequences come
 // from the terminal's terminfo entry where it has them. give_back_screen()
 // undoes all of it; the bytes that do are registered with the exit guard
-// (shared/exit_guard.h), so exit(), a second end request, a sudden end and
+// (os/exit_guard.h), so exit(), a second end request, a sudden end and
 // a crash give the screen back too.
 #pragma once
 

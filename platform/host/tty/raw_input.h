@@ -4,7 +4,7 @@
 // without echo; Ctrl-C and the other signal keys still signal, and output
 // processing stays, so other messages keep their line ends.
 // give_back_input() puts the saved settings back, and so do exit() and the
-// signal handlers on their own (they are registered with shared/exit_guard.h).
+// signal handlers on their own (they are registered with os/exit_guard.h).
 #pragma once
 
 // suspend: whether Ctrl-Z still stops the program. A host that has taken

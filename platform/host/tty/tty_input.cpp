@@ -1,5 +1,5 @@
-// terminal_input: reading the terminal, the Esc timer, the sleep.
-#include "platform/host/tty/terminal_input.h"
+// tty_input: reading the terminal, the Esc timer, the sleep.
+#include "platform/host/tty/tty_input.h"
 
 #include <cerrno>
 #include <csignal>

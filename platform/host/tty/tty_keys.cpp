@@ -1,10 +1,10 @@
-// terminal_keys: escape sequences, UTF-8 and control bytes to key codes.
-#include "platform/host/tty/terminal_keys.h"
+// tty_keys: escape sequences, UTF-8 and control bytes to key codes.
+#include "platform/host/tty/tty_keys.h"
 
 #include <cstdlib>
 
-#include "platform/host/shared/scan_codes.h"
 #include "os/utf8_lead.h"
+#include "platform/host/shared/scan_codes.h"
 #include "platform/pc.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// terminal_input: what a terminal sends, read as keys and reports.
+// tty_input: what a terminal sends, read as keys and reports.
 //
 // Reads standard input (a terminal in raw mode) without ever blocking the
 // program: read_available() takes whatever has arrived, wait() sleeps until
@@ -15,7 +15,7 @@
 
 #include <chrono>
 
-#include "platform/host/tty/terminal_keys.h"
+#include "platform/host/tty/tty_keys.h"
 
 // Long enough for the rest of a key's sequence to arrive over a slow link
 // (a terminal sends a key's bytes at once), short enough to feel at once.

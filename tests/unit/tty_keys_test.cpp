@@ -2,7 +2,7 @@
 // the PC gives as 0 and a scan code, Esc alone only after the timeout,
 // partial and unknown sequences dropped whole, other sequences kept as
 // reports.
-#include "platform/host/tty/terminal_keys.h"
+#include "platform/host/tty/tty_keys.h"
 
 #include <gtest/gtest.h>
 

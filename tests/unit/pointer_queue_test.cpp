@@ -7,7 +7,7 @@
 namespace {
 
 TEST(DesktopPointer, NothingNewReportsTheLastStateAgain) {
-  PointerTracker pointer;
+  PointerQueue pointer;
   EXPECT_FALSE(pointer.changed());
   const PointerState first = pointer.report();
   EXPECT_EQ(first.x, 320);
@@ -24,7 +24,7 @@ TEST(DesktopPointer, NothingNewReportsTheLastStateAgain) {
 }
 
 TEST(DesktopPointer, QuickClickIsReportedOverTwoPolls) {
-  PointerTracker pointer;
+  PointerQueue pointer;
   pointer.button(100, 200, 1, true);
   pointer.button(100, 200, 1, false);
   EXPECT_EQ(pointer.report().buttons, 1u);
@@ -36,7 +36,7 @@ TEST(DesktopPointer, QuickClickIsReportedOverTwoPolls) {
 }
 
 TEST(DesktopPointer, ReleaseIsReportedWhereItHappened) {
-  PointerTracker pointer;
+  PointerQueue pointer;
   pointer.button(10, 10, 1, true);
   pointer.moved(50, 60);
   pointer.button(70, 80, 1, false);
@@ -52,7 +52,7 @@ TEST(DesktopPointer, ReleaseIsReportedWhereItHappened) {
 
 TEST(DesktopPointer, BothButtonsBetweenPollsCombine) {
   // Left down, right down, right up, left up, all before one poll.
-  PointerTracker pointer;
+  PointerQueue pointer;
   pointer.button(5, 5, 1, true);
   pointer.button(5, 5, 2, true);
   pointer.button(5, 5, 2, false);
@@ -63,7 +63,7 @@ TEST(DesktopPointer, BothButtonsBetweenPollsCombine) {
 }
 
 TEST(DesktopPointer, EveryReleaseGetsAPollOfItsOwn) {
-  PointerTracker pointer;
+  PointerQueue pointer;
   pointer.button(5, 5, 1, true);
   EXPECT_EQ(pointer.report().buttons, 1u);
   // Left up and right down before the next poll: showing 2 at once would
@@ -76,7 +76,7 @@ TEST(DesktopPointer, EveryReleaseGetsAPollOfItsOwn) {
 }
 
 TEST(DesktopPointer, ManyClicksBetweenPollsAreEachSeen) {
-  PointerTracker pointer;
+  PointerQueue pointer;
   for (int i = 0; i < 3; ++i) {
     pointer.button(i, i, 4, true);
     pointer.button(i, i, 4, false);
@@ -89,7 +89,7 @@ TEST(DesktopPointer, ManyClicksBetweenPollsAreEachSeen) {
 }
 
 TEST(DesktopPointer, WarpMovesEvenWhatIsNotReportedYet) {
-  PointerTracker pointer;
+  PointerQueue pointer;
   pointer.button(10, 10, 1, true);
   pointer.warped(320, 240);
   const PointerState pressed = pointer.report();
@@ -99,7 +99,7 @@ TEST(DesktopPointer, WarpMovesEvenWhatIsNotReportedYet) {
 }
 
 TEST(DesktopPointer, ReleaseAllEndsAHeldPress) {
-  PointerTracker pointer;
+  PointerQueue pointer;
   pointer.button(10, 10, 3, true);
   EXPECT_EQ(pointer.report().buttons, 3u);
   pointer.button(10, 10, 4, true);  // never reported

@@ -1,4 +1,4 @@
-// terminal_keys: the bytes a terminal sends, as the console's key codes.
+// tty_keys: the bytes a terminal sends, as the console's key codes.
 //
 // A terminal sends most keys as escape sequences that begin with the Esc
 // byte itself. The decoder takes the bytes one at a time and gives:
