@@ -43,7 +43,7 @@ bool take_saved_job() {
   io_stream = create_report_file(kReportFileName, locate_job_file().c_str());
   if (io_stream == nullptr) report_lost = true;
   host().show_note("");
-  setup_view();
+  refit_view();
   return true;
 }
 

@@ -88,13 +88,12 @@ void frame_view() {
   v.height = std::fabs(v.y_top - v.y_bottom);
 }
 
-void setup_view() {
+namespace {
+
+// The window's measures and the menu's rectangle and save buffer, for the
+// window just mapped.
+void place_menu() {
   ViewFrame& v = view_frame;
-  frame_view();
-  init_graphics_mode();
-  apply_palette();
-  gfx_set_window(1, v.x_left, v.y_bottom, v.x_right, v.y_top);
-  init_mouse();
   v.width = std::fabs(v.x_right - v.x_left);
   v.height = std::fabs(v.y_top - v.y_bottom);
   v.menu_width = v.width * 0.25;
@@ -110,4 +109,23 @@ void setup_view() {
   v.menu_right = v.x_right >= v.x_left ? v.menu_left + v.menu_width : v.menu_left - v.menu_width;
   v.menu_bottom = v.y_bottom <= v.y_top ? v.menu_top - v.menu_height : v.menu_top + v.menu_height;
   create_menu_state();
+}
+
+}  // namespace
+
+void setup_view() {
+  ViewFrame& v = view_frame;
+  frame_view();
+  init_graphics_mode();
+  apply_palette();
+  gfx_set_window(1, v.x_left, v.y_bottom, v.x_right, v.y_top);
+  init_mouse();
+  place_menu();
+}
+
+void refit_view() {
+  ViewFrame& v = view_frame;
+  frame_view();
+  gfx_set_window(1, v.x_left, v.y_bottom, v.x_right, v.y_top);
+  place_menu();
 }

@@ -226,10 +226,14 @@ test_watch() {
   sed 's/^dxd = .*/dxd = 0.2/' "$job" >"$work/step/OGIVE.DAT"
   printf 'snap step.png\n' >"$work/step.script"
   (cd "$work/step" && timeout 60 "$ogive_script" "$work/step.script" >/dev/null 2>&1) || fail "the scripted run failed"
-  local mark
+  local mark pointer
+  # The pointer stays where the user left it: a new job does not reset it.
+  xdotool mousemove 900 700
+  pointer=$(xdotool getmouselocation)
   mark=$(trace_mark)
   cp "$work/step/OGIVE.DAT" "$work/desk/OGIVE.DAT"
   wait_idle "$mark"
+  [ "$(xdotool getmouselocation)" = "$pointer" ] || fail "the pointer moved: $(xdotool getmouselocation)"
   snap_window "$work/saved.png"
   expect_same_pixels "$work/saved.png" "$work/step/step.png"
   cmp -s "$work/desk/OGIVE.OUT" "$work/step/OGIVE.OUT" || fail "OGIVE.OUT is not the saved job's"
