@@ -20,6 +20,7 @@
 #include "platform/mouse.h"
 #include "ui/mouse_access.h"
 #include "ui/overlay_menu.h"
+#include "ui/screen_setup.h"
 #include "view/draw_helpers.h"
 #include "view/pass_tool.h"
 #include "view/scene.h"
@@ -148,7 +149,7 @@ int run_ogive() {
   if (const int status = read_checked_job(); status != 0) return status;
   io_stream = create_report_file(kReportFileName, locate_job_file().c_str());
   if (io_stream == nullptr) return fail_start_up("FAILED TO OPEN OUTPUT FILE: %s", kReportFileName);
-  setup_view();
+  setup_screen();
   for (;;) {
     redraw();
     Next next = Next::kWait;

@@ -11,7 +11,7 @@
 #include "job/job_reader.h"
 #include "os/exit_guard.h"
 #include "platform/crt.h"
-#include "platform/host/host.h"
+#include "ui/menu_state.h"
 #include "view/view_setup.h"
 
 namespace {
@@ -21,7 +21,7 @@ bool report_lost = false;
 bool refuse(const std::string& why, const JobParams& job, const JobReading& reading) {
   job_params = job;
   job_reading = reading;
-  host().show_note(why.c_str());
+  crt_show_note(why.c_str());
   failure_beep();
   return false;
 }
@@ -42,8 +42,12 @@ bool take_saved_job() {
   if (io_stream != nullptr && crt_fclose(io_stream) != 0) report_lost = true;
   io_stream = create_report_file(kReportFileName, locate_job_file().c_str());
   if (io_stream == nullptr) report_lost = true;
-  host().show_note("");
-  refit_view();
+  crt_show_note("");
+  // The view and the menu fitted to the new job as setup_screen fits them,
+  // but the mouse is not reset: it would move the pointer, and a window's
+  // host the real pointer with it, on every save.
+  setup_view();
+  create_menu_state();
   return true;
 }
 

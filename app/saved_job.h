@@ -5,8 +5,8 @@
 #pragma once
 
 // True when the saved job was taken: OGIVE.OUT was created again (and
-// holds nothing yet) and the view fits the new job (refit_view); the caller redraws.
-// False when it was not: the reason is shown through the host, with the
+// holds nothing yet) and the view fits the new job; the caller redraws.
+// False when it was not: the reason is shown beside the picture (crt_show_note), with the
 // beep a failed start sounds.
 bool take_saved_job();
 

@@ -127,7 +127,7 @@ struct MenuPointerPos {
   int16_t x = 0;
   int16_t y = 0;
 };
-//   written by ui/menu_state.cpp (created, when setup_view calls
+//   written by ui/menu_state.cpp (created, when setup_screen calls
 //              create_menu_state) and ui/overlay_menu.cpp (kept, by
 //              show_menu and hide_menu)
 //   read by    ui/, app/ (menu_visible)

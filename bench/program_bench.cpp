@@ -22,6 +22,7 @@
 #include "tests/support/test_support.h"
 #include "ui/mouse_access.h"
 #include "ui/overlay_menu.h"
+#include "ui/screen_setup.h"
 #include "view/scene.h"
 #include "view/view_setup.h"
 
@@ -83,7 +84,7 @@ void start_job(const std::string& job) {
   reset_program_state();
   read_job_file();
   job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
-  setup_view();
+  setup_screen();
 }
 
 // The fixed scene alone for the million-pass job: the frame, the labels and

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "app/program.h"
 #include "job/job_reader.h"
@@ -13,49 +12,11 @@
 #include "platform/host/desktop/desktop_host.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
-#include "platform/host/shared/dac_level.h"
-#include "platform/host/shared/png_writer.h"
+#include "platform/host/scripted/picture_host.h"
 #include "platform/host/terminal/terminal_host.h"
 #include "sheet/picture_svg.h"
 
 namespace {
-
-// No screen to show: the screen as it stands when the program first waits
-// for the mouse (the preview drawn, the menu shown) is kept, and the wait
-// reads Esc at once, as the quiet host's does.
-class PictureHost : public QuietHost {
- public:
-  void frame_changed(const uint8_t* pixels, const uint32_t* palette) override {
-    pixels_ = pixels;
-    palette_ = palette;
-  }
-  PointerState poll_pointer(bool waiting) override {
-    if (waiting && !taken_ && pixels_ != nullptr && palette_ != nullptr) {
-      screen_.assign(pixels_, pixels_ + static_cast<size_t>(kScreenWidth) * kScreenHeight);
-      for (int i = 0; i < kPngPaletteSize; ++i) {
-        palette16_[i] = {dac_level_to_channel(palette_[i]), dac_level_to_channel(palette_[i] >> 8),
-                         dac_level_to_channel(palette_[i] >> 16)};
-      }
-      taken_ = true;
-    }
-    return PointerState{};
-  }
-
-  // The screen taken, as ogive-script's snapshot writes it. False with
-  // errno set when it could not be written.
-  bool write_png(const std::string& file) const {
-    if (!taken_) return false;
-    errno = 0;
-    return write_png_palette16(file, kScreenWidth, kScreenHeight, screen_.data(), palette16_);
-  }
-
- private:
-  const uint8_t* pixels_ = nullptr;
-  const uint32_t* palette_ = nullptr;
-  bool taken_ = false;
-  std::vector<uint8_t> screen_;
-  PngColour palette16_[kPngPaletteSize] = {};
-};
 
 bool is_svg(const std::string& file) { return file.size() >= 4 && file.compare(file.size() - 4, 4, ".svg") == 0; }
 

@@ -38,6 +38,7 @@
 #include "job/job_reader.h"
 #include "platform/crt.h"
 #include "platform/host/scripted/scripted_host.h"
+#include "ui/screen_setup.h"
 #include "view/view_setup.h"
 
 namespace {
@@ -103,7 +104,7 @@ std::string report_without_the_check() {
   job_params.ogive_caliber = ogive_caliber(job_params.oglength, job_params.ogdiam);
   io_stream = crt_fopen("OGIVE.OUT", "wt");
   if (io_stream == nullptr) std::abort();
-  setup_view();
+  setup_screen();
   redraw();
   crt_fcloseall();
   std::string report = read_report();

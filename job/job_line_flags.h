@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "job/job_reader.h"
+#include "job/job_line.h"
 
 // A real value as stored, as the messages show it: the shortest text that
 // reads back as the same float ("0.1", "-0.5", "inf").

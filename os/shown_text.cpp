@@ -71,4 +71,11 @@ std::string escape_controls(std::string_view text) {
   return out;
 }
 
-std::string quoted_text(std::string_view text) { return "\"" + escape_controls(text) + "\""; }
+// Appended piece by piece: g++ 12 at -O2 takes the insertion at the front
+// that '"' + text would make for an overlapping copy (-Wrestrict).
+std::string quoted_text(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted += escape_controls(text);
+  quoted += '"';
+  return quoted;
+}

@@ -146,6 +146,11 @@ void crt_set_console_prefix(const char* prefix);
 // write failed.
 int crt_end_console_line();
 
+// A note beside the picture (why a saved job was not taken, with ogive
+// --watch), shown by the host its own way: on standard error, or in the
+// title of the terminal that shows the picture. Empty takes it away.
+void crt_show_note(const char* text);
+
 // Milliseconds since the program started, as a 32-bit signed count.
 int32_t crt_clock_ms();
 

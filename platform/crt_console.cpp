@@ -4,37 +4,23 @@
 
 #include <cerrno>
 
-#include <chrono>
 #include <cmath>
 
 #include "platform/crt.h"
 #include "platform/crt_internal.h"
 #include "platform/host/host.h"
 
-namespace {
+// The clock is the machine's (platform/host/host.h), which the scripted
+// host's log reads too.
+void crt_use_clock(CrtClock clock) { host_use_clock(clock); }
 
-using SteadyClock = std::chrono::steady_clock;
-
-// Set during static initialisation, i.e. when the program starts.
-SteadyClock::time_point clock_origin = SteadyClock::now();
-
-CrtClock replacement_clock = nullptr;
-
-}  // namespace
-
-void crt_use_clock(CrtClock clock) { replacement_clock = clock; }
-
-int32_t crt_clock_ms() {
-  if (replacement_clock != nullptr) return replacement_clock();
-  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - clock_origin);
-  // A 32-bit count wraps after 24.8 days; the narrowing runs through
-  // unsigned so the wrap is modular and not an overflow.
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(elapsed.count())));
-}
+int32_t crt_clock_ms() { return host_clock_ms(); }
 
 bool crt_kbhit() { return host().key_waiting(); }
 
 int crt_getch() { return host().read_key(); }
+
+void crt_show_note(const char* text) { host().show_note(text); }
 
 double crt_sqrt_domain_error() {
   // One write, so the report cannot be torn apart by other output.
@@ -55,5 +41,5 @@ void crt_open_standard_descriptors() {
 
 void crt_reset() {
   crt_discard_streams();
-  clock_origin = SteadyClock::now();
+  host_restart_clock();
 }

@@ -1,5 +1,5 @@
 // The overlay menu's state is created once the menu rectangle is fixed:
-// setup_view calls this, overlay_menu.cpp keeps the state from then on.
+// setup_screen calls this, overlay_menu.cpp keeps the state from then on.
 #pragma once
 
 // Hides the menu and allocates menu_save for the image of view_frame's menu

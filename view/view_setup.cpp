@@ -6,8 +6,6 @@
 #include "base/job_derived.h"
 #include "base/records.h"
 #include "platform/vga.h"
-#include "ui/menu_state.h"
-#include "ui/mouse_access.h"
 
 namespace {
 
@@ -88,12 +86,12 @@ void frame_view() {
   v.height = std::fabs(v.y_top - v.y_bottom);
 }
 
-namespace {
-
-// The window's measures and the menu's rectangle and save buffer, for the
-// window just mapped.
-void place_menu() {
+void setup_view() {
   ViewFrame& v = view_frame;
+  frame_view();
+  init_graphics_mode();
+  apply_palette();
+  gfx_set_window(1, v.x_left, v.y_bottom, v.x_right, v.y_top);
   v.width = std::fabs(v.x_right - v.x_left);
   v.height = std::fabs(v.y_top - v.y_bottom);
   v.menu_width = v.width * 0.25;
@@ -108,24 +106,4 @@ void place_menu() {
   // its top left corner puts back.
   v.menu_right = v.x_right >= v.x_left ? v.menu_left + v.menu_width : v.menu_left - v.menu_width;
   v.menu_bottom = v.y_bottom <= v.y_top ? v.menu_top - v.menu_height : v.menu_top + v.menu_height;
-  create_menu_state();
-}
-
-}  // namespace
-
-void setup_view() {
-  ViewFrame& v = view_frame;
-  frame_view();
-  init_graphics_mode();
-  apply_palette();
-  gfx_set_window(1, v.x_left, v.y_bottom, v.x_right, v.y_top);
-  init_mouse();
-  place_menu();
-}
-
-void refit_view() {
-  ViewFrame& v = view_frame;
-  frame_view();
-  gfx_set_window(1, v.x_left, v.y_bottom, v.x_right, v.y_top);
-  place_menu();
 }

@@ -18,13 +18,9 @@ struct WindowExtents {
 };
 WindowExtents fit_window(float ds, float wt, float oglength);
 
+// The graphics mode, the palette, the window and the menu's rectangle in
+// view_frame; ui/screen_setup.h adds the mouse and the menu's state.
 void setup_view();
-
-// setup_view for a new job on a screen already set up (ogive --watch): the
-// window fitted and mapped, the menu placed, but neither the graphics mode
-// set again nor the mouse reset, so the pointer stays where the user has
-// it (a reset would move it, and a window's host the real pointer with it).
-void refit_view();
 
 // The part of setup_view that needs no screen: stock_radius and the window's
 // edges, width and height in view_frame, as setup_view leaves them. The

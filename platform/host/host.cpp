@@ -1,9 +1,16 @@
 // The installed host, and the quiet host used when none is installed.
 #include "platform/host/host.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Set during static initialisation, i.e. when the program starts.
+SteadyClock::time_point clock_origin = SteadyClock::now();
+HostClock replacement_clock = nullptr;
 
 QuietHost quiet_host;
 Host* installed = nullptr;
@@ -27,4 +34,16 @@ void read_screen_text(ScreenText& text) {
   } else {
     text.glyphs.clear();
   }
+}
+
+void host_use_clock(HostClock clock) { replacement_clock = clock; }
+
+void host_restart_clock() { clock_origin = SteadyClock::now(); }
+
+int32_t host_clock_ms() {
+  if (replacement_clock != nullptr) return replacement_clock();
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - clock_origin);
+  // A 32-bit count wraps after 24.8 days; the narrowing runs through
+  // unsigned so the wrap is modular and not an overflow.
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(elapsed.count())));
 }

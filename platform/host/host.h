@@ -81,6 +81,16 @@ class QuietHost : public Host {
 void host_install(Host* host);
 Host& host();
 
+// The machine's clock: milliseconds since the program started, as a 32-bit
+// signed count (the runtime's crt_clock_ms, the scripted host's log). A
+// clock set with host_use_clock is read in its place until it is taken back
+// with null (the fuzzer's, which moves a millisecond per reading).
+int32_t host_clock_ms();
+using HostClock = int32_t (*)();
+void host_use_clock(HostClock clock);
+// The steady clock counts from now on (the runtime's reset between runs).
+void host_restart_clock();
+
 // The text on the graphics screen: every 8x16 character the graphics layer
 // drew (or put back as part of an image) that still stands exactly as it
 // was drawn, wholly on the screen. A character drawn over since is gone, so

@@ -10,6 +10,7 @@
 #include "base/records.h"
 #include "platform/vga.h"
 #include "tests/support/test_support.h"
+#include "ui/screen_setup.h"
 #include "view/draw_helpers.h"
 #include "view/view_setup.h"
 
@@ -107,7 +108,7 @@ class ToolkitHelpers : public ::testing::TestWithParam<ToolkitCase> {
     job_params.ds = 1;
     job_params.wt = 0.25f;
     job_params.oglength = 3;
-    setup_view();
+    setup_screen();
   }
   ScratchDir dir;
   InstalledFakeHost fake;

@@ -8,6 +8,7 @@
 #include "base/records.h"
 #include "platform/vga.h"
 #include "tests/support/test_support.h"
+#include "ui/screen_setup.h"
 #include "view/draw_helpers.h"
 #include "view/label_stamp.h"
 #include "view/view_setup.h"
@@ -40,7 +41,7 @@ class LabelStampTest : public ::testing::Test {
     job_params.ds = 1;
     job_params.wt = 0.25f;
     job_params.oglength = 3;
-    setup_view();  // 120 pixels a job unit
+    setup_screen();  // 120 pixels a job unit
     draw_rect_px(0, 0, 639, 479, 5, 1);
   }
   ScratchDir dir;

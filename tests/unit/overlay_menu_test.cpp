@@ -9,6 +9,7 @@
 #include "tests/support/test_support.h"
 #include "ui/mouse_access.h"
 #include "ui/overlay_menu.h"
+#include "ui/screen_setup.h"
 #include "view/draw_helpers.h"
 #include "view/view_setup.h"
 
@@ -22,7 +23,7 @@ void set_up_striped_view(float ds, float wt, float oglength) {
   job_params.ds = ds;
   job_params.wt = wt;
   job_params.oglength = oglength;
-  setup_view();
+  setup_screen();
   for (short x = 0; x < 640; x += 3) draw_line_px(x, 0, static_cast<short>(639 - x), 479, x % 16);
 }
 

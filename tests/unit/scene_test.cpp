@@ -12,6 +12,7 @@
 #include "machining/ogive_profile.h"
 #include "platform/vga.h"
 #include "tests/support/test_support.h"
+#include "ui/screen_setup.h"
 #include "view/draw_helpers.h"
 #include "view/scene.h"
 #include "view/view_setup.h"
@@ -81,7 +82,7 @@ TEST(OgiveOutline, MatchesTheSegmentsDrawnOneByOne) {
   };
   for (const Outline& c : cases) {
     set_job_params(c.ds, 1, 0.1f, c.dxd, c.ogdiam, c.oglength);
-    setup_view();
+    setup_screen();
     gfx_clear_screen(0);
     draw_ogive_outline();
     const std::vector<uint8_t> drawn = screen();

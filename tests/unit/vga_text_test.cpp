@@ -160,7 +160,11 @@ TEST_F(VgaText, TheTextLayerFollowsThePixels) {
     std::string codes;
     for (const ScreenGlyph& g : t.glyphs) {
       codes += static_cast<char>(g.code);
-      codes += "@" + std::to_string(g.x) + "," + std::to_string(g.y) + " ";
+      codes += '@';  // piece by piece: "@" + text trips g++ 12's -Wrestrict at -O2
+      codes += std::to_string(g.x);
+      codes += ',';
+      codes += std::to_string(g.y);
+      codes += ' ';
     }
     return codes;
   };

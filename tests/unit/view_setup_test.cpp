@@ -6,6 +6,7 @@
 #include "platform/vga.h"
 #include "tests/support/test_support.h"
 #include "ui/overlay_menu.h"
+#include "ui/screen_setup.h"
 #include "view/view_setup.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST(SetupView, FillsTheFrameAndTheMenuRectangle) {
   job_params.ds = 1;
   job_params.wt = 0.25f;
   job_params.oglength = 3;
-  setup_view();
+  setup_screen();
   const ViewFrame& v = view_frame;
   EXPECT_EQ(job_params.stock_radius, 0.5f);
   EXPECT_EQ(v.pixels_x, 640);

@@ -9,7 +9,6 @@
 
 #include "os/exit_guard.h"
 #include "os/shown_text.h"
-#include "platform/crt.h"
 #include "platform/host/shared/dac_level.h"
 #include "platform/host/shared/png_writer.h"
 #include "platform/pc.h"
@@ -126,7 +125,7 @@ void ScriptedHost::snap(const ScriptCommand& command) {
 
 void ScriptedHost::log_line(const char* format, ...) const {
   if (!log_) return;
-  std::fprintf(log_, "%ld ", static_cast<long>(crt_clock_ms()));
+  std::fprintf(log_, "%ld ", static_cast<long>(host_clock_ms()));
   va_list args;
   va_start(args, format);
   std::vfprintf(log_, format, args);

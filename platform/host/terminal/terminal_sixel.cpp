@@ -22,12 +22,23 @@ void encode_sixel(const std::vector<uint8_t>& indices, int width, int height, co
   for (uint8_t index : indices) {
     if (index < kSixelColours) used[index] = true;
   }
-  out += "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
+  // Appended piece by piece: g++ 12 at -O2 takes the insertion at the
+  // front that "literal" + text makes for an overlapping copy (-Wrestrict).
+  out += "\x1bP0;1;0q\"1;1;";
+  out += std::to_string(width);
+  out += ';';
+  out += std::to_string(height);
   const auto percent = [](uint32_t level) { return std::to_string((level * 100 + 127) / 255); };
   for (int c = 0; c < kSixelColours; ++c) {
     if (!used[c] && !all_registers) continue;
-    out += "#" + std::to_string(c) + ";2;" + percent(rgb[c] >> 16 & 0xFF) + ";" + percent(rgb[c] >> 8 & 0xFF) + ";" +
-           percent(rgb[c] & 0xFF);
+    out += '#';
+    out += std::to_string(c);
+    out += ";2;";
+    out += percent(rgb[c] >> 16 & 0xFF);
+    out += ';';
+    out += percent(rgb[c] >> 8 & 0xFF);
+    out += ';';
+    out += percent(rgb[c] & 0xFF);
   }
   std::vector<uint8_t> bits(static_cast<size_t>(width));
   for (int top = 0; top < height; top += 6) {
@@ -49,7 +60,8 @@ void encode_sixel(const std::vector<uint8_t>& indices, int width, int height, co
       if (last < 0) continue;
       if (band_started) out += '$';  // back to the band's left edge
       band_started = true;
-      out += "#" + std::to_string(c);
+      out += '#';
+      out += std::to_string(c);
       if (first > 0) append_sixel_run(out, '?', first);
       for (int x = first; x <= last;) {
         int end = x + 1;
