@@ -127,6 +127,27 @@ TEST_F(MissingLibraryTest, NoPictureLibraryMeansNoPicture) {
   EXPECT_EQ(run.output().find("\x1b[?1049h"), npos);  // the screen never taken
 }
 
+// Pixels need neither libchafa nor GLib: with both broken, sixel and kitty
+// chosen on a terminal of 140x40 cells of an assumed 8x16 pixels still take
+// the screen and draw the picture, and nothing is said of the libraries.
+TEST_F(MissingLibraryTest, PixelsNeedNoSymbolLibrary) {
+  break_library("libchafa.so.0");
+  break_library("libglib-2.0.so.0");
+  for (const char* picture : {"sixel", "kitty"}) {
+    SCOPED_TRACE(picture);
+    PtyProgram run(dir.path(), OGIVE_BINARY_DIR "/ogive",
+                   {libs(), "TERM=xterm-256color", std::string("OGIVE_TERMINAL_PICTURE=") + picture}, PtySize{140, 40});
+    run.answer = [&run](const std::string& piece) {
+      if (piece.find("\x1b[c") != npos) run.type("\x1b[?62;1;6c");
+    };
+    const std::string image = std::string(picture) == "sixel" ? "\x1bP0;1;0q" : "\x1b_Ga=T";
+    ASSERT_TRUE(run.wait_output(image, 10000)) << run.output();
+    EXPECT_NE(run.output().find("\x1b[?1049h"), npos);  // the screen taken
+    EXPECT_EQ(run.output().find("cannot load"), npos) << run.output();
+    expect_normal_end(run);
+  }
+}
+
 // A sheet without its libraries is not made: which one is missing and why
 // on standard error, the failure as any sheet's, an older sheet kept and
 // nothing else left.
