@@ -3,6 +3,7 @@
 // made (see os/lazy_library.h).
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
+#include <cairo-svg.h>
 #include <cairo.h>
 
 #include "os/lazy_library.h"
@@ -50,6 +51,7 @@ namespace {
   CALL(cairo_surface_destroy)                 \
   CALL(cairo_surface_finish)                  \
   CALL(cairo_surface_status)                  \
+  CALL(cairo_svg_surface_create)              \
   CALL(cairo_text_extents)                    \
   CALL(cairo_translate)
 
@@ -74,6 +76,10 @@ const LazyLibrary& cairo_library() {
 }
 
 // ---- the PDF surface and the drawing context ---------------------------------
+
+cairo_surface_t* cairo_svg_surface_create(const char* filename, double width_in_points, double height_in_points) {
+  return cairo().cairo_svg_surface_create(filename, width_in_points, height_in_points);
+}
 
 cairo_surface_t* cairo_pdf_surface_create_for_stream(cairo_write_func_t write_func, void* closure,
                                                      double width_in_points, double height_in_points) {

@@ -63,6 +63,10 @@ class Host {
   // (read_screen_text below); a host that does not spares the graphics
   // layer noting where each one stands.
   virtual bool reads_screen_text() { return true; }
+  // A note from the program beside the picture (why a saved job was not
+  // taken, with --watch), empty to take it away. Standard error here; a
+  // host whose picture stands on the terminal shows it its own way.
+  virtual void show_note(const char* text);
 };
 
 // The host used when none is installed: no screen, no sound, no pointer

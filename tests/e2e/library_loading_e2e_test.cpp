@@ -200,7 +200,7 @@ TEST_F(MissingLibraryTest, NoSheetLibraryMeansNoSheet) {
     write_file("job/OGIVE.PDF", "an older sheet\n");
     const ProgramRun run = run_built_program(dir.path(), "ogive", "--sheet job", "export " + libs() + "; ");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n");
+    EXPECT_EQ(run.out, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\n");
     EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
     EXPECT_EQ(read_file("job/OGIVE.PDF"), "an older sheet\n");
     std::vector<std::string> files;

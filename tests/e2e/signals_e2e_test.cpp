@@ -28,7 +28,7 @@
 namespace {
 
 // The terminal's own output processing adds a CR before the LF.
-const std::string kDataWritten = "data written to: OGIVE.OUT\r\r\n";
+const std::string kDataWritten = "data written to: OGIVE.OUT\r\n";
 const std::string kOgive = OGIVE_BINARY_DIR "/ogive";
 
 // Some two million passes: the drawing takes about a second.
@@ -234,7 +234,7 @@ TEST_F(SignalTest, WithoutATerminalEachEndsTheRunByItsSignalToo) {
     EXPECT_LT(reported_at_request, long_report->size());
     EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == s.number) << "status " << raw;
     EXPECT_EQ(read_file("OGIVE.OUT"), *long_report);
-    EXPECT_EQ(read_file("stdout.txt"), "data written to: OGIVE.OUT\r\n");
+    EXPECT_EQ(read_file("stdout.txt"), "data written to: OGIVE.OUT\n");
   }
 }
 
@@ -259,7 +259,7 @@ TEST_F(SignalTest, AStalledReportGivesWayToEach) {
     bool reader;
     const char* message;
   } stalls[] = {
-      {"a write", true, "FAILED TO WRITE OUTPUT FILE: OGIVE.OUT\r\r\n"},
+      {"a write", true, "FAILED TO WRITE OUTPUT FILE: OGIVE.OUT\r\n"},
       {"the creation", false, "FAILED TO OPEN OUTPUT FILE: OGIVE.OUT"},
   };
   for (const auto& stall : stalls) {

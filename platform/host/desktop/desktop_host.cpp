@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "os/exit_guard.h"
+#include "os/file_watch.h"
 #include "os/shown_text.h"
 #include "platform/host/desktop/desktop_libraries.h"
 #include "platform/host/desktop/display_probe.h"
@@ -490,7 +491,11 @@ PointerState DesktopHost::poll_pointer(bool waiting) {
     if (keys_.empty()) {
       present_if_changed("waiting");
       trace_.line("wait");
-      while (!pointer_.changed() && keys_.empty() && !input_ended()) sleep_on_events(idle_wait_ms());
+      // A save of a watched job file ends the wait too (ogive --watch):
+      // while a watch is on, a slice is the longest it waits to be seen.
+      while (!pointer_.changed() && keys_.empty() && !input_ended() && !file_watch_ready()) {
+        sleep_on_events(file_watch_fd() >= 0 ? kWaitSliceMs : idle_wait_ms());
+      }
     } else if (pointer_.reported_buttons() != 0) {
       sleep_on_events(kHeldButtonNapMs);
     }
