@@ -15,6 +15,7 @@
 #include "os/exit_guard.h"
 #include "platform/crt.h"
 #include "platform/host/desktop/message_box.h"
+#include "platform/host/host.h"
 
 namespace {
 

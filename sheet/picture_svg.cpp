@@ -26,7 +26,7 @@ int write_picture_svg(const std::string& file) {
   if (!load_sheet_fonts(&fonts, &error)) return picture_failure(file, error);
   cairo_surface_t* surface = cairo_svg_surface_create(file.c_str(), 640, 480);
   cairo_t* cr = cairo_create(surface);
-  draw_preview(cr, SheetBox{0, 0, 640, 480}, fonts);
+  draw_preview(cr, SheetBox{0, 0, 640, 480}, fonts, PreviewColours::kScreen);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);

@@ -41,7 +41,7 @@ TEST_F(BatchTest, StandardOutputEndsItsLinesInLineFeeds) {
     const char* out;
   } cases[] = {
       {"good", "data written to: OGIVE.OUT\n"},
-      {"--sheet good", "sheet written to: OGIVE.PDF\n"},
+      {"--sheet good", "sheet written to: OGIVE.PDF (1 page)\n"},
       {"missing", "FAILED TO OPEN DATA FILE: missing/OGIVE.DAT\n"},
       {"refused", "INVALID JOB IN DATA FILE: ogdiam is missing (see ogive --check)\n"},
   };
@@ -128,7 +128,7 @@ TEST_F(BatchTest, CheckAndSheetTakeSeveralFoldersToo) {
   const ProgramRun sheet = run_built_program(dir.path(), "ogive", "--sheet good refused");
   EXPECT_EQ(sheet.status, 1);
   EXPECT_EQ(sheet.out,
-            "good/OGIVE.DAT: sheet written to: OGIVE.PDF\n"
+            "good/OGIVE.DAT: sheet written to: OGIVE.PDF (1 page)\n"
             "refused/OGIVE.DAT: INVALID JOB IN DATA FILE: ogdiam is missing (see ogive --check)\n");
   EXPECT_EQ(read_file("good/OGIVE.PDF").rfind("%PDF-", 0), 0u);
   EXPECT_FALSE(file_exists("refused/OGIVE.PDF"));
