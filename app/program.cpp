@@ -8,17 +8,20 @@
 #include "app/job_refusal.h"
 #include "app/report_file.h"
 #include "app/run_notes.h"
+#include "app/saved_job.h"
 #include "app/start_up_failure.h"
 #include "base/colour_roles.h"
 #include "base/job_derived.h"
 #include "base/records.h"
 #include "console/beep.h"
 #include "console/text_screen.h"
+#include "job/job_file_name.h"
 #include "job/job_reader.h"
 #include "machining/pass_schedule.h"
 #include "machining/schedule_report.h"
 #include "platform/crt.h"
 #include "platform/mouse.h"
+#include "platform/vga.h"
 #include "ui/mouse_access.h"
 #include "ui/overlay_menu.h"
 #include "ui/screen_setup.h"
@@ -32,7 +35,7 @@ namespace {
 constexpr int16_t kReadoutRow = 2;
 constexpr int16_t kReadoutColumn = 60;
 
-enum class Next { kWait, kRedraw, kExit };
+enum class Next { kWait, kRedraw, kExit, kJobSaved };
 
 // How many cells the readout on screen covers: at least the 15 that the
 // first readout blanks, more after a longer one, so that a short readout
@@ -89,6 +92,8 @@ Next act_on_click() {
       return Next::kWait;
     case kCodeBothButtons:
       return Next::kExit;
+    case kCodeJobSaved:
+      return Next::kJobSaved;
     default:
       failure_beep();  // the middle button, alone or with others
       return Next::kWait;
@@ -100,7 +105,7 @@ Next act_on_click() {
 int exit_path() {
   restore_text_mode();
   restore_text_screen();
-  if (crt_fcloseall() < 0) {
+  if (crt_fcloseall() < 0 || saved_job_lost_report()) {
     crt_printf("FAILED TO WRITE OUTPUT FILE: %s\n", kReportFileName);
     failure_beep();
     return 1;
@@ -122,14 +127,18 @@ void redraw() {
   readout_cells = kReadoutMinimumBlank;
   draw_scene();
   write_report_header();
-  run_pass_schedule(kScreenTools);
+  // Where the screen is shown nowhere (headless) the tools are left out:
+  // no file and no readout depends on them.
+  run_pass_schedule(vga_screen_shown() ? kScreenTools : PassToolSink{});
   show_menu();
 }
 
 int read_checked_job(JobLineWatcher watcher, void* context) {
   const int read = read_job_file(watcher, context);
   if (read == kJobReadInterrupted) return end_before_start();
-  if (read != 0) return fail_start_up(kJobFileOpenFailure, kJobFileName, FailureTold::kByTheReader);
+  if (read != 0) {
+    return fail_start_up(kJobFileOpenFailure, job_file_shown(locate_job_file()).c_str(), FailureTold::kByTheReader);
+  }
   if (const char* reason = job_refusal_reason(job_params, &job_reading)) {
     const std::string message = std::string(reason) + " (see ogive --check)";
     return fail_start_up("INVALID JOB IN DATA FILE: %s\n", message.c_str());
@@ -142,7 +151,7 @@ int read_checked_job(JobLineWatcher watcher, void* context) {
 int run_ogive() {
   save_text_screen();
   if (const int status = read_checked_job(); status != 0) return status;
-  io_stream = create_report_file(kReportFileName, kJobFileName);
+  io_stream = create_report_file(kReportFileName, locate_job_file().c_str());
   if (io_stream == nullptr) return fail_start_up("FAILED TO OPEN OUTPUT FILE: %s", kReportFileName);
   setup_screen();
   for (;;) {
@@ -154,6 +163,10 @@ int run_ogive() {
       crt_fflush(io_stream);
       wait_click();
       next = act_on_click();
+      if (next == Next::kJobSaved) {
+        call_mouse_driver(kMouseHidePointer, 0, 0, 0);
+        next = take_saved_job() ? Next::kRedraw : Next::kWait;
+      }
     }
     if (next == Next::kExit) return exit_path();
   }

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "job/job_file_name.h"
+
 namespace {
 
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -41,8 +43,10 @@ bool held_by_another_run(const char* name, const struct stat& info) {
 }
 
 // The system's reason, in the form of the other reasons above.
+// Named with the folder the command line gave, as the job file is.
 TextStream* refused(const char* name) {
-  std::fprintf(stderr, "ogive: %s: %s\n", name, std::strerror(errno));
+  const int reason = errno;
+  std::fprintf(stderr, "ogive: %s: %s\n", job_file_shown(name).c_str(), std::strerror(reason));
   return nullptr;
 }
 
@@ -67,14 +71,19 @@ TextStream* create_report_file(const char* name, const char* job_name) {
   struct stat report, job;
   if (fstat(fd, &report) != 0) return give_up(fd, name);
   if (stat(job_name, &job) == 0 && same_file(report, job)) {
-    std::fprintf(stderr, "ogive: %s is the same file as %s\n", name, job_name);
+    std::fprintf(stderr, "ogive: %s is the same file as %s\n", job_file_shown(name).c_str(),
+                 job_file_shown(job_name).c_str());
     return give_up(fd);
   }
   if (lockable(report) && !take_lock(fd)) {
-    std::fprintf(stderr, "ogive: %s is in use by another run\n", name);
+    std::fprintf(stderr, "ogive: %s is in use by another run\n", job_file_shown(name).c_str());
     return give_up(fd);
   }
-  if (S_ISREG(report.st_mode) && ftruncate(fd, 0) != 0) return give_up(fd, name);
+  // A file that is already empty (one just created) is left alone: emptying
+  // it would change nothing, and on ext4 a file emptied by truncation has
+  // its new contents flushed to the disk when it is closed, which a 30 MB
+  // report waits for.
+  if (S_ISREG(report.st_mode) && report.st_size > 0 && ftruncate(fd, 0) != 0) return give_up(fd, name);
   TextStream* stream = crt_fdopen(fd, "wt");
   return stream != nullptr ? stream : give_up(fd, name);
 }

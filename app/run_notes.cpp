@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/records.h"
+#include "job/job_file_name.h"
 #include "job/job_line_flags.h"
 #include "job/job_reader.h"
 #include "machining/pass_steps.h"
@@ -47,7 +48,8 @@ void give_run_notes() {
   // the run's own.
   if (!flagged.empty()) {
     std::fprintf(stderr, "ogive: note: %d %s of %s may not mean what %s: see ogive --check\n",
-                 job_reading.flagged_lines, job_reading.flagged_lines == 1 ? "line" : "lines", kJobFileName,
+                 job_reading.flagged_lines, job_reading.flagged_lines == 1 ? "line" : "lines",
+                 job_file_shown(locate_job_file()).c_str(),
                  job_reading.flagged_lines == 1 ? "it seems to" : "they seem to");
     notes.full.push_back(flagged);
     notes.summary = flagged_lines_summary(job_reading);

@@ -134,6 +134,8 @@ struct ClickEvent {
   uint16_t pixel_y = 0;
 };
 constexpr uint16_t kCodeBothButtons = 3;
+// Not a click: the watched job file was saved (ogive --watch).
+constexpr uint16_t kCodeJobSaved = 0x100;
 //   written by ui/mouse_access.cpp (wait_click)
 //   read by    app/
 extern ClickEvent click_event;

@@ -37,10 +37,10 @@ void BM_WriteReportRow(benchmark::State& state) {
   io_stream = crt_fopen("/dev/null", "wt");
   int16_t i = 0;
   double c = 0;
-  ReportColumns columns;
+  ReportRows rows;
   const long before = allocations_so_far();
   for (auto _ : state) {
-    write_report_row({i, c, 0.75 * c, 0.5 - 0.375 * c}, columns);
+    write_report_row({i, c, 0.75 * c, 0.5 - 0.375 * c}, rows);
     c += 1e-6;
     i = static_cast<int16_t>(i + 1);
   }

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "app/start_up_failure.h"
-#include "cli/job_explain.h"
+#include "cli/starter_job.h"
 #include "job/job_reader.h"
 #include "os/shown_text.h"
 
@@ -43,15 +43,28 @@ std::string locale_length_unit() {
 
 // The synopsis alone follows a usage error; the help adds the rest.
 constexpr const char* kSynopsis =
-    "usage: ogive [--message-box] [FOLDER | FOLDER/OGIVE.DAT]\n"
-    "       ogive --check [FOLDER | FOLDER/OGIVE.DAT]\n"
-    "       ogive --sheet [--unit mm|in|locale] [FOLDER | FOLDER/OGIVE.DAT]\n"
+    "usage: ogive [--message-box] [--no-preview | --picture FILE | --watch] [FOLDER...]\n"
+    "       ogive --check [FOLDER...]\n"
+    "       ogive --sheet [--unit mm|in|locale] [FOLDER...]\n"
+    "       ogive --new [FOLDER]\n"
     "       ogive --help | --version\n";
 constexpr const char* kHelp =
     "\n"
     "Reads the lathe job in OGIVE.DAT, writes its pass table to OGIVE.OUT and\n"
     "shows the preview; in FOLDER when one is given, else in the current folder.\n"
+    "A FOLDER may also be given as FOLDER/OGIVE.DAT. Several folders are taken\n"
+    "in turn, each line printed names its job (a/OGIVE.DAT: ...), and the\n"
+    "status is 1 when any of them failed. A job file named in another case\n"
+    "(ogive.dat) is read when it is the only one.\n"
     "\n"
+    "  --no-preview   write the report at once: no window, no terminal picture\n"
+    "  --picture FILE write the preview after drawing to FILE (.png: the\n"
+    "                 screen's 640x480 picture, .svg: the scene as vectors), a\n"
+    "                 name relative to the job's folder; no wait for the mouse\n"
+    "  --watch        keep the preview open and draw it again, with a new\n"
+    "                 OGIVE.OUT, whenever OGIVE.DAT is saved (Esc ends it)\n"
+    "  --new          write a starter OGIVE.DAT, each key explained; an existing\n"
+    "                 one is never replaced\n"
     "  --check        explain how OGIVE.DAT is read and whether the job runs;\n"
     "                 nothing is written, drawn or sounded (status 0: it runs)\n"
     "  --sheet        write the shop sheet OGIVE.PDF beside the job, to print:\n"
@@ -70,7 +83,12 @@ constexpr const char* kHelp =
     "hang-up (129) or Ctrl-\\ (131).\n"
     "Environment: DISPLAY, WAYLAND_DISPLAY, TERM, COLORTERM,\n"
     "OGIVE_TERMINAL_PICTURE, PAPERSIZE, PAPERCONF, SOURCE_DATE_EPOCH and\n"
-    "LC_MEASUREMENT; see ogive(1).\n";
+    "LC_MEASUREMENT; see ogive(1).\n"
+    "\n"
+    "Examples:\n"
+    "  ogive --no-preview job1 job2 job3   the three reports, one after another\n"
+    "  ogive --check */                    how every job below here is read\n"
+    "  ogive --watch job1                  the preview follows each save of the job\n";
 
 constexpr const char* kScriptSynopsis =
     "usage: ogive-script SCRIPT [LOG]\n"
@@ -97,6 +115,8 @@ const char* base_name(const std::string& path) {
   return path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
 }
 
+}  // namespace
+
 int enter_place(const std::string& place) {
   if (place.empty()) return 0;
   std::string error;
@@ -110,8 +130,6 @@ int enter_place(const std::string& place) {
   return 0;
 }
 
-// What a program that only prints ends with: its status, or 1 when standard
-// output could not take what was printed (a full disk, say).
 int output_status(const char* program, int status) {
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
@@ -123,14 +141,12 @@ int output_status(const char* program, int status) {
   return 1;
 }
 
-}  // namespace
-
 CommandLine parse_command_line(int argc, const char* const* argv) {
   CommandLine command;
   bool options_end = false;
-  bool have_place = false;
   bool have_unit = false;
-  int alone = 0;  // where --help or --version stands, which take nothing else
+  int previews = 0;  // --no-preview, --picture, --watch: at most one
+  int alone = 0;     // where --help or --version stands, which take nothing else
   for (int i = 1; i < argc; i++) {
     const std::string argument = argv[i];
     if (!options_end && argument.size() > 1 && argument[0] == '-') {
@@ -147,6 +163,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         have_unit = true;
       } else if (argument == "--sheet") {
         if (command.action == CommandAction::kCheck) return usage_error("--check and --sheet go alone");
+        if (command.action == CommandAction::kNew) return usage_error("--new goes alone");
         if (alone == 0) command.action = CommandAction::kSheet;
       } else if (argument == "--") {
         options_end = true;
@@ -157,21 +174,46 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         }
       } else if (argument == "--check") {
         if (command.action == CommandAction::kSheet) return usage_error("--check and --sheet go alone");
+        if (command.action == CommandAction::kNew) return usage_error("--new goes alone");
         if (alone == 0) command.action = CommandAction::kCheck;
       } else if (argument == "--message-box") {
         command.message_box = true;
+      } else if (argument == "--no-preview" || argument == "--watch") {
+        command.preview = argument == "--watch" ? PreviewKind::kWatched : PreviewKind::kNone;
+        previews++;
+      } else if (argument == "--picture" || argument.rfind("--picture=", 0) == 0) {
+        const bool joined = argument.size() > 9;
+        if (!joined && i + 1 == argc) return usage_error("--picture needs a file: NAME.png or NAME.svg");
+        command.picture = joined ? argument.substr(10) : std::string(argv[++i]);
+        const size_t dot = command.picture.rfind('.');
+        const std::string kind = dot == std::string::npos ? "" : command.picture.substr(dot);
+        if (kind != ".png" && kind != ".svg") {
+          return usage_error("--picture needs a file whose name ends in .png or .svg: " +
+                             escape_controls(command.picture));
+        }
+        command.preview = PreviewKind::kPicture;
+        previews++;
+      } else if (argument == "--new") {
+        if (command.action == CommandAction::kCheck || command.action == CommandAction::kSheet) {
+          return usage_error("--new goes alone");
+        }
+        if (alone == 0) command.action = CommandAction::kNew;
       } else {
         return usage_error("unknown option: " + escape_controls(argument));
       }
-    } else if (have_place) {
-      return usage_error("surplus argument: " + escape_controls(argument));
     } else {
-      command.place = argument;
-      have_place = true;
+      command.places.push_back(argument);
     }
   }
   if (alone != 0 && argc > 2) return usage_error("surplus argument: " + escape_controls(argv[alone == 1 ? 2 : 1]));
   if (have_unit && command.action != CommandAction::kSheet) return usage_error("--unit goes with --sheet");
+  if (previews > 1) return usage_error("--no-preview, --picture and --watch go alone");
+  if (previews > 0 && command.action != CommandAction::kRun && alone == 0) {
+    return usage_error("--no-preview, --picture and --watch go with a run, not with --check, --sheet or --new");
+  }
+  if (command.preview == PreviewKind::kWatched && command.places.size() > 1) {
+    return usage_error("--watch takes one folder");
+  }
   return command;
 }
 
@@ -203,13 +245,14 @@ int carry_out_command_line(const CommandLine& command) {
       std::fprintf(stderr, "ogive: %s\n", command.error.c_str());
       std::fputs(kSynopsis, stderr);
       return 2;
+    case CommandAction::kNew:
+      return output_status("ogive", write_starter_jobs(command.places));
     case CommandAction::kRun:
     case CommandAction::kCheck:
     case CommandAction::kSheet:
       break;
   }
-  if (const int status = enter_place(command.place); status != 0) return status;
-  return command.action == CommandAction::kCheck ? output_status("ogive", explain_job_file()) : -1;
+  return -1;
 }
 
 int take_script_options(int argc, const char* const* argv) {

@@ -13,6 +13,7 @@
 #include "app/run_notes.h"
 #include "base/job_derived.h"
 #include "base/records.h"
+#include "job/job_file_name.h"
 #include "job/job_line_flags.h"
 #include "job/job_reader.h"
 #include "job/shape_line.h"
@@ -170,10 +171,14 @@ void explain_values(const Explainer& explainer) {
 
 int explain_job_file() {
   TextStream* const stream = open_job_file();
+  const int error = errno;
+  const std::string name = locate_job_file();
   if (stream == nullptr) {
-    std::printf("verdict: %s cannot be opened: %s\n", kJobFileName, job_file_unopened_reason(errno));
+    std::printf("verdict: %s cannot be opened: %s\n", job_file_shown(name).c_str(), job_file_unopened_reason(error));
     return 1;
   }
+  if (name != kJobFileName)
+    std::printf("file: %s, the one name that differs from %s only in case\n", name.c_str(), kJobFileName);
   Explainer explainer;
   read_job_lines(stream, explain_line, &explainer);
   crt_fclose(stream);
@@ -187,7 +192,7 @@ int explain_job_file() {
   }
   // The verdict is about the job; a report that could not be created is
   // flagged beside it, and named in the verdict too: the run would fail.
-  const std::string obstacle = report_file_obstacle(kReportFileName, kJobFileName);
+  const std::string obstacle = report_file_obstacle(kReportFileName, name.c_str());
   explainer.reading.shape_problem = explainer.shape_problem;
   const char* const refusal = job_refusal_reason(job, &explainer.reading);
   if (refusal == nullptr) {

@@ -190,7 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_program_state();
   if (read_job_file() != 0) std::abort();  // the file was just written
   const JobParams job = job_params;
-  const char* reason = job_refusal_reason(job);
+  // The reading too: a shape line's fault refuses a job whose values would run.
+  const char* reason = job_refusal_reason(job, &job_reading);
   const bool refused_for_range = reason == kCaliberNotFinite || reason == kRowsNotFinite;
   const FuzzEvents events = events_after_the_job(data, size);
   if (reason == nullptr && !small_enough(job, 1 + events.left_clicks)) return -1;

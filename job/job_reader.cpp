@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/records.h"
 #include "console/beep.h"
+#include "job/job_file_name.h"
 #include "job/job_line_flags.h"
 #include "job/shape_line.h"
 #include "os/exit_guard.h"
@@ -68,7 +70,15 @@ void tell(JobLineWatcher watcher, void* context, JobLineRole role, const char* t
 
 }  // namespace
 
-TextStream* open_job_file() { return crt_fopen(kJobFileName, "rt"); }
+TextStream* open_job_file() {
+  std::string ambiguity;
+  const std::string name = locate_job_file(&ambiguity);
+  if (!ambiguity.empty()) {
+    errno = ENOENT;  // none of them is taken; the reason names them
+    return nullptr;
+  }
+  return crt_fopen(name.c_str(), "rt");
+}
 
 void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context, bool read_past_block) {
   char line[kJobLinePiece + 2];
@@ -145,22 +155,49 @@ void note_reading(const JobLine& line, void* context) {
 }  // namespace
 
 const char* job_file_unopened_reason(int error) {
+  static std::string reason;
+  std::string ambiguity;
+  const std::string name = locate_job_file(&ambiguity);
+  if (!ambiguity.empty()) {
+    reason = "several names differ from it only in case, and none is meant more than another: " + ambiguity;
+    return reason.c_str();
+  }
   struct stat info;
-  if (stat(kJobFileName, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+  if (stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
     return "not a regular file";
   }
   return std::strerror(error);
+}
+
+bool reread_job_file(std::string* why) {
+  TextStream* const stream = open_job_file();
+  if (stream == nullptr) {
+    const int error = errno;
+    std::string message(kJobFileOpenFailure);
+    message.replace(message.find("%s\n"), 3, job_file_shown(locate_job_file()));
+    *why = message + ": " + job_file_unopened_reason(error);
+    return false;
+  }
+  const JobParams kept = job_params;
+  job_params = JobParams{};
+  job_params.stock_radius = kept.stock_radius;  // the view's until it is set up again
+  job_reading = JobReading{};
+  RunReading reading{JobLineFlagger{}, nullptr, nullptr};
+  read_job_lines(stream, note_reading, &reading, false);
+  crt_fclose(stream);
+  return true;
 }
 
 int read_job_file(JobLineWatcher watcher, void* context) {
   io_stream = open_job_file();
   if (io_stream == nullptr) {
     const int error = errno;
-    crt_printf(kJobFileOpenFailure, kJobFileName);
+    const std::string shown = job_file_shown(locate_job_file());
+    crt_printf(kJobFileOpenFailure, shown.c_str());
     // The line above is all a run has always said; the cause (a file that
     // is missing, unreadable, or fine but beyond the limit of open files)
     // goes beside it.
-    std::fprintf(stderr, "ogive: %s: %s\n", kJobFileName, job_file_unopened_reason(error));
+    std::fprintf(stderr, "ogive: %s: %s\n", shown.c_str(), job_file_unopened_reason(error));
     failure_beep();
     return 1;
   }

@@ -9,6 +9,8 @@
 // that could come to other conclusions.
 #pragma once
 
+#include <string>
+
 #include "job/job_line.h"
 
 struct TextStream;
@@ -47,3 +49,10 @@ void read_job_lines(TextStream* stream, JobLineWatcher watcher, void* context, b
 // (job/job_line_flags.h). A watcher is told every line as read_job_lines
 // tells it (the shop sheet takes the job's title from its free text).
 int read_job_file(JobLineWatcher watcher = nullptr, void* context = nullptr);
+
+// The job file read again for a run that watches it (ogive --watch): the
+// six values cleared, then read as read_job_file reads them, job_reading
+// noted, but without a word or a beep. False, with *why saying so as a
+// start would (the message, then the cause), when the file cannot be
+// opened; job_params is then as it was.
+bool reread_job_file(std::string* why);

@@ -82,9 +82,9 @@ void run_pass_schedule(const PassToolSink& tools, const PassRowSink& rows) {
 }
 
 void run_pass_schedule(const PassToolSink& tools) {
-  ReportColumns columns;
+  ReportRows report_rows;
   const PassRowSink report = {
-      [](void* context, const PassRow& row) { write_report_row(row, *static_cast<ReportColumns*>(context)); },
-      &columns};
+      [](void* context, const PassRow& row) { write_report_row(row, *static_cast<ReportRows*>(context)); },
+      &report_rows};
   run_pass_schedule(tools, report);
 }

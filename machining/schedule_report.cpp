@@ -58,8 +58,33 @@ void format_report_row(const PassRow& row, ReportColumns& columns, ReportRowText
   text.length = n;
 }
 
-void write_report_row(const PassRow& row, ReportColumns& columns) {
-  ReportRowText text;
-  format_report_row(row, columns, text);
-  crt_fput_line(text.text, text.length, io_stream);
+namespace {
+
+bool keeps_text(double value, const CrtFieldMemory& memory) {
+  return value >= memory.least && value <= memory.greatest && memory.width == 5 && memory.precision == 3;
+}
+
+// The pass number differs from the last one in its last digit alone: the
+// same sign and the same tens (as crt_format_int_column tells).
+bool only_last_digit_changes(long value, const CrtIntFieldMemory& memory) {
+  return memory.width == 4 && memory.length > 0 && (value < 0) == (memory.last < 0) && value / 10 == memory.last / 10;
+}
+
+}  // namespace
+
+void write_report_row(const PassRow& row, ReportRows& rows) {
+  ReportColumns& columns = rows.columns;
+  ReportRowText& kept = rows.kept;
+  if (rows.kept_valid && only_last_digit_changes(row.pass, columns.pass) && keeps_text(row.c, columns.values[0]) &&
+      keeps_text(row.d, columns.values[1]) && keeps_text(row.doc, columns.values[2])) {
+    const long digit = row.pass % 10;
+    const char last = static_cast<char>('0' + (digit < 0 ? -digit : digit));
+    columns.pass.last = row.pass;
+    columns.pass.text[columns.pass.length - 1] = last;
+    kept.text[kept.fields[0].start + kept.fields[0].length - 1] = last;
+  } else {
+    format_report_row(row, columns, kept);
+    rows.kept_valid = true;
+  }
+  crt_fput_line(kept.text, kept.length, io_stream);
 }

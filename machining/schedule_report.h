@@ -44,5 +44,16 @@ void write_report_header();
 // The row's text, each column through its memory in columns. The shop sheet
 // prints the same text, so paper and OGIVE.OUT cannot disagree.
 void format_report_row(const PassRow& row, ReportColumns& columns, ReportRowText& text);
-// The row as one line of OGIVE.OUT, to io_stream.
-void write_report_row(const PassRow& row, ReportColumns& columns);
+
+// The rows of one report: the columns' memories and the last row written,
+// which the next row changes in place where it can (only the pass number's
+// last digit, when no other field's text changes: nearly every row of a
+// fine job). A fresh one gives the same text, only slower.
+struct ReportRows {
+  ReportColumns columns;
+  ReportRowText kept;
+  bool kept_valid = false;
+};
+
+// The row as one line of OGIVE.OUT, to io_stream, made from the last one.
+void write_report_row(const PassRow& row, ReportRows& rows);

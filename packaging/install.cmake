@@ -73,14 +73,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The libraries loaded at run time are not linked, so shlibdeps cannot see
 # them: the window's (SDL2, Xlib: platform/host/desktop/*_calls.cpp), the
-# terminal pictures' (libchafa, GLib:
-# platform/host/terminal/*_calls.cpp) and the shop sheet's (cairo, FreeType,
+# terminal pictures' and the terminal's capabilities (libchafa, GLib,
+# terminfo: platform/host/terminal/*_calls.cpp), the snapshots' and kitty
+# pictures' (libpng: platform/host/shared/png_calls.cpp) and the shop sheet's (cairo, FreeType,
 # libpaper: sheet/*_calls.cpp), at the versions shlibdeps asked for when they
 # were linked (libpaper1's shlibs name no version). Those it finds are added
 # to these. The shop sheet is set in the DejaVu fonts, loaded from their
 # files; its desktop action opens the sheet with xdg-open.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-2.0-0 (>= 2.0.12), libx11-6 (>= 2:1.7.0), libchafa0 (>= 1.10.0), libglib2.0-0 (>= 2.12.0), libcairo2 (>= 1.15.8), libfreetype6 (>= 2.2.1), libpaper1, fonts-dejavu-core")
+    "libsdl2-2.0-0 (>= 2.0.12), libx11-6 (>= 2:1.7.0), libchafa0 (>= 1.10.0), libglib2.0-0 (>= 2.12.0), libtinfo6 (>= 6.3+20220423), libpng16-16 (>= 1.6.2-1), libcairo2 (>= 1.15.8), libfreetype6 (>= 2.2.1), libpaper1, fonts-dejavu-core")
 # The decoration plugin draws the window's title bar and borders on a
 # Wayland desktop that leaves them to the program (GNOME).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libdecor-0-plugin-1-cairo")

@@ -133,8 +133,23 @@ inline size_t crt_format_int_column(char* buf, size_t size, long value, int widt
   return crt_format_int_remembered(buf, size, value, width, memory);
 }
 
-// Standard output as a text-mode console stream, flushed after each print.
+// Standard output as the console, flushed after each print. Its lines end
+// in LF, as a Linux program's do; only files keep the CR LF line ends.
 int crt_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Text written at the start of every line crt_printf prints from now on
+// (null or empty: none): a batch of jobs names each job's lines.
+void crt_set_console_prefix(const char* prefix);
+
+// Ends a line that the last print left open (a message without a line
+// end), so the next print starts a line of its own. 0, or -1 when the
+// write failed.
+int crt_end_console_line();
+
+// A note beside the picture (why a saved job was not taken, with ogive
+// --watch), shown by the host its own way: on standard error, or in the
+// title of the terminal that shows the picture. Empty takes it away.
+void crt_show_note(const char* text);
 
 // Milliseconds since the program started, as a 32-bit signed count.
 int32_t crt_clock_ms();

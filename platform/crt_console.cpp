@@ -20,6 +20,8 @@ bool crt_kbhit() { return host().key_waiting(); }
 
 int crt_getch() { return host().read_key(); }
 
+void crt_show_note(const char* text) { host().show_note(text); }
+
 double crt_sqrt_domain_error() {
   // One write, so the report cannot be torn apart by other output.
   static const char kMessage[] = "sqrt: DOMAIN error\r\n";

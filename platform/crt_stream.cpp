@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "os/exit_guard.h"
 #include "platform/crt.h"
@@ -154,6 +155,17 @@ int next_char(TextStream& s) {
 
 // --- standard output ---------------------------------------------------------
 
+// Standard output is the console of a Linux program: its lines end in LF
+// alone (files keep CR LF). A batch of jobs names the job before each line
+// (crt_set_console_prefix); the console remembers whether its last print
+// ended a line, so that a line printed in several pieces is named once.
+namespace {
+
+std::string console_prefix;
+bool console_at_line_start = true;
+
+}  // namespace
+
 struct ConsoleOut {
   char block[kBlockSize];
   size_t used = 0;
@@ -168,10 +180,13 @@ struct ConsoleOut {
 void put_console(void* context, const char* text, size_t length) {
   ConsoleOut& console = *static_cast<ConsoleOut*>(context);
   for (size_t i = 0; i < length; ++i) {
-    // Room for CR LF, so a line end is never split over two writes.
-    if (console.used + 2 > kBlockSize) console.write_out();
-    if (text[i] == '\n') console.block[console.used++] = '\r';
+    if (console_at_line_start && !console_prefix.empty()) {
+      console.write_out();
+      if (!crt_write_all(STDOUT_FILENO, console_prefix.data(), console_prefix.size())) console.failed = true;
+    }
+    if (console.used + 1 > kBlockSize) console.write_out();
     console.block[console.used++] = text[i];
+    console_at_line_start = text[i] == '\n';
   }
 }
 
@@ -352,6 +367,14 @@ void crt_discard_streams() {
     close(s.fd);
     s = TextStream{};
   }
+}
+
+void crt_set_console_prefix(const char* prefix) { console_prefix = prefix == nullptr ? "" : prefix; }
+
+int crt_end_console_line() {
+  if (console_at_line_start) return 0;
+  console_at_line_start = true;
+  return crt_write_all(STDOUT_FILENO, "\n", 1) ? 0 : -1;
 }
 
 int crt_printf(const char* format, ...) {

@@ -92,6 +92,10 @@ const uint32_t* vga_palette();
 short vga_mode();
 void vga_reset();
 
+// Whether the screen is shown anywhere (the host says): where it is not,
+// the program leaves out the figures of a long job that no one would see.
+bool vga_screen_shown();
+
 // For tests: without the shortcuts that leave every pixel as it is (a
 // rectangle or an ellipse drawn again over itself is skipped, window
 // coordinates take their pixel from the cells of the pixels met before),

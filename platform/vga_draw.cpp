@@ -18,7 +18,7 @@ void solid_row(int y, int x0, int x1) {
   if (y < 0 || y >= vga::kHeight) return;
   const int left = std::max(x0, 0);
   const int right = std::min(x1, vga::kWidth - 1);
-  uint8_t* row = state.pixels + y * vga::kWidth;
+  uint8_t* row = vga::screen + y * vga::kWidth;
   if (left <= right) std::fill(row + left, row + right + 1, state.colour);
 }
 
@@ -26,7 +26,7 @@ void solid_column(int x, int y0, int y1) {
   if (x < 0 || x >= vga::kWidth) return;
   const int top = std::max(y0, 0);
   const int bottom = std::min(y1, vga::kHeight - 1);
-  for (int y = top; y <= bottom; ++y) state.pixels[y * vga::kWidth + x] = state.colour;
+  for (int y = top; y <= bottom; ++y) vga::screen[y * vga::kWidth + x] = state.colour;
 }
 
 constexpr int kBoxFigure = 1;
@@ -39,7 +39,7 @@ constexpr int kBoxFigure = 1;
     int top = std::max(y0, 0);
     int bottom = std::min(y1, vga::kHeight - 1);
     for (int y = top; y <= bottom && left <= right; ++y) {
-      std::fill(state.pixels + y * vga::kWidth + left, state.pixels + y * vga::kWidth + right + 1, state.colour);
+      std::fill(vga::screen + y * vga::kWidth + left, vga::screen + y * vga::kWidth + right + 1, state.colour);
     }
   } else if (mode == kFigureOutline && state.line_style == 0xFFFF) {
     // Solid edges are plain runs: the pixels the four lines below set,

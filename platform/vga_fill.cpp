@@ -24,7 +24,7 @@ std::vector<int> pending;  // pixel offsets y * kWidth + x
 void flood(int x, int y, short boundary) {
   if (!vga::on_screen(x, y)) return;
   const uint8_t stop = static_cast<uint8_t>(boundary & 15);
-  uint8_t* pixels = state.pixels;
+  uint8_t* pixels = vga::screen;
   if (pixels[y * kWidth + x] == stop) return;
 
   auto fillable = [&](int offset) { return pixels[offset] != stop && !visited[offset]; };

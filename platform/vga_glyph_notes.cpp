@@ -52,7 +52,7 @@ bool stands_as_drawn(const ScreenGlyph& glyph, const std::vector<bool>* covered 
   int compared = 0;
   for (int y = 0; y < kGlyphHeight; ++y) {
     const size_t at = static_cast<size_t>(glyph.y + y) * vga::kWidth + glyph.x;
-    const uint8_t* line = state.pixels + at;
+    const uint8_t* line = vga::screen + at;
     for (int x = 0; x < kGlyphWidth; ++x) {
       if (covered != nullptr && (*covered)[at + x]) continue;
       if (line[x] != ((rows[y] & (0x80 >> x)) ? glyph.ink : glyph.paper)) return false;
@@ -110,11 +110,15 @@ void note(const ScreenGlyph& glyph) {
 
 namespace vga {
 
+// Only for a host that reads the text: the others never ask (a headless
+// run would note every label for nothing).
 void note_glyph(int x, int y, unsigned char code, uint8_t ink, uint8_t paper) {
+  if (!host().reads_screen_text()) return;
   note(ScreenGlyph{x, y, code, ink, paper});
 }
 
 void note_image_taken(const unsigned char* buffer, long long left, long long top, long long width, long long height) {
+  if (!host().reads_screen_text()) return;
   if (image_notes.size() >= kImagesKept && image_notes.find(buffer) == image_notes.end()) image_notes.clear();
   std::vector<ScreenGlyph>& inside = image_notes[buffer];
   inside.clear();
@@ -130,6 +134,7 @@ void note_image_taken(const unsigned char* buffer, long long left, long long top
 }
 
 void note_image_put(const unsigned char* buffer, long long x, long long y) {
+  if (!host().reads_screen_text()) return;
   const auto found = image_notes.find(buffer);
   if (found == image_notes.end()) return;
   for (const ScreenGlyph& glyph : found->second) {

@@ -90,7 +90,7 @@ void get_image(Box b, unsigned char* buffer) {
   vga::note_image_taken(buffer, b.left, b.top, b.width, b.height);
   if (col_first > col_last) return;
   for (long long r = row_first; r <= row_last; ++r) {
-    const uint8_t* source = state.pixels + (b.top + r) * kWidth + b.left;
+    const uint8_t* source = vga::screen + (b.top + r) * kWidth + b.left;
     std::memcpy(data + r * b.width + col_first, source + col_first, static_cast<size_t>(col_last - col_first + 1));
   }
 }
@@ -105,7 +105,7 @@ void put_image(long long x, long long y, const unsigned char* buffer, short acti
   visible_range(y, height, kHeight, &row_first, &row_last);
   if (col_first > col_last || row_first > row_last) return;
   for (long long r = row_first; r <= row_last; ++r) {
-    uint8_t* target = state.pixels + (y + r) * kWidth + x;
+    uint8_t* target = vga::screen + (y + r) * kWidth + x;
     const unsigned char* source = data + r * width;
     for (long long c = col_first; c <= col_last; ++c) target[c] = source[c] & 15;
   }

@@ -106,8 +106,13 @@ struct WindowCells {
 
 enum class Axis { kX, kY };
 
+// The screen's pixels, one index a byte, row after row. Apart from the
+// state below, so that it lies in zeroed memory: a run that never shows
+// them maps no 300 KB of them from the program's file, and only the pages
+// drawn on are ever touched.
+extern uint8_t screen[kWidth * kHeight];
+
 struct State {
-  uint8_t pixels[kWidth * kHeight] = {};
   std::array<uint32_t, 16> palette = kDefaultPalette;
   short mode = kModeText;
   int32_t background = 0;
@@ -135,7 +140,7 @@ void reset_drawing_state();
 // Tells the host that pixels or palette changed.
 inline void frame_changed() {
   ++state.changes;
-  host().frame_changed(state.pixels, state.palette.data());
+  host().frame_changed(vga::screen, state.palette.data());
 }
 
 // A rectangle or an ellipse sets a fixed set of pixels to the drawing
@@ -146,7 +151,7 @@ inline void frame_changed() {
 // so that a long run stays responsive.
 inline bool repeats_last_figure(const FigureKey& key) {
   if (!(state.shortcuts && key == state.last_figure && state.changes == state.changes_at_last_figure)) return false;
-  host().frame_changed(state.pixels, state.palette.data());
+  host().frame_changed(vga::screen, state.palette.data());
   return true;
 }
 
@@ -158,7 +163,7 @@ inline void remember_figure(const FigureKey& key) {
 
 inline bool on_screen(long long x, long long y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
 
-inline void put_pixel(int x, int y, uint8_t colour) { state.pixels[y * kWidth + x] = colour; }
+inline void put_pixel(int x, int y, uint8_t colour) { vga::screen[y * kWidth + x] = colour; }
 
 // std::floor, without the library call that the baseline instruction set
 // needs for it (every line end of the preview goes through here). Beyond

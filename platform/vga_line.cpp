@@ -79,10 +79,10 @@ void raster_line(long long x0, long long y0, long long x1, long long y1, long lo
     long long from = major_start + major_sign * (major_sign > 0 ? first : last);
     long long count = last - first + 1;
     if (x_major) {
-      uint8_t* run = state.pixels + minor_start * kWidth + from;
+      uint8_t* run = vga::screen + minor_start * kWidth + from;
       std::fill(run, run + count, colour);
     } else {
-      uint8_t* run = state.pixels + from * kWidth + minor_start;
+      uint8_t* run = vga::screen + from * kWidth + minor_start;
       for (long long i = 0; i < count; ++i) run[i * kWidth] = colour;
     }
     return;

@@ -9,6 +9,7 @@
 
 namespace vga {
 
+uint8_t screen[kWidth * kHeight];
 State state;
 
 namespace {
@@ -38,7 +39,7 @@ short gfx_set_mode(short mode) {
   if (mode == kModeGraphics) {
     state.mode = mode;
     vga::reset_drawing_state();
-    std::memset(state.pixels, 0, sizeof state.pixels);
+    std::memset(vga::screen, 0, sizeof vga::screen);
     state.palette = vga::kDefaultPalette;
     host().set_mode(mode);
     bios_mode_set(mode);
@@ -93,7 +94,7 @@ void gfx_clear_screen(short) {
     bios_clear_text_page(static_cast<uint8_t>(attribute));
     return;
   }
-  std::memset(state.pixels, state.background & 15, sizeof state.pixels);
+  std::memset(vga::screen, state.background & 15, sizeof vga::screen);
   vga::frame_changed();
 }
 
@@ -140,14 +141,15 @@ bool gfx_window_to_pixel(double x, double y, short* px, short* py) {
   return true;
 }
 
-const uint8_t* vga_pixels() { return state.pixels; }
+const uint8_t* vga_pixels() { return vga::screen; }
 const uint32_t* vga_palette() { return state.palette.data(); }
 short vga_mode() { return state.mode; }
+bool vga_screen_shown() { return host().shows_screen(); }
 
 void vga_reset() {
   state.mode = kModeText;
   vga::reset_drawing_state();
-  std::memset(state.pixels, 0, sizeof state.pixels);
+  std::memset(vga::screen, 0, sizeof vga::screen);
   state.palette = vga::kDefaultPalette;
   state.window = vga::Window{};
   vga::forget_cells();

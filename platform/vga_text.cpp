@@ -18,7 +18,7 @@ void draw_glyph(unsigned char code, int row, int column) {
   const unsigned char* glyph = kFont8x16[code];
   const uint8_t ink = state.text_colour;
   const uint8_t paper = static_cast<uint8_t>(state.background & 15);
-  uint8_t* cell = state.pixels + (row - 1) * kCellHeight * vga::kWidth + (column - 1) * kCellWidth;
+  uint8_t* cell = vga::screen + (row - 1) * kCellHeight * vga::kWidth + (column - 1) * kCellWidth;
   for (int y = 0; y < kCellHeight; ++y) {
     uint8_t* line = cell + y * vga::kWidth;
     for (int x = 0; x < kCellWidth; ++x) line[x] = (glyph[y] & (0x80 >> x)) ? ink : paper;

@@ -3,6 +3,7 @@
 // made (see os/lazy_library.h).
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
+#include <cairo-svg.h>
 #include <cairo.h>
 
 #include "os/lazy_library.h"
@@ -26,8 +27,10 @@ namespace {
   CALL(cairo_move_to)                         \
   CALL(cairo_new_path)                        \
   CALL(cairo_new_sub_path)                    \
+  CALL(cairo_paint)                           \
   CALL(cairo_pdf_surface_create_for_stream)   \
   CALL(cairo_pdf_surface_set_metadata)        \
+  CALL(cairo_recording_surface_create)        \
   CALL(cairo_rectangle)                       \
   CALL(cairo_restore)                         \
   CALL(cairo_save)                            \
@@ -39,6 +42,7 @@ namespace {
   CALL(cairo_set_line_join)                   \
   CALL(cairo_set_line_width)                  \
   CALL(cairo_set_source_rgb)                  \
+  CALL(cairo_set_source_surface)              \
   CALL(cairo_show_page)                       \
   CALL(cairo_show_text)                       \
   CALL(cairo_status)                          \
@@ -47,6 +51,7 @@ namespace {
   CALL(cairo_surface_destroy)                 \
   CALL(cairo_surface_finish)                  \
   CALL(cairo_surface_status)                  \
+  CALL(cairo_svg_surface_create)              \
   CALL(cairo_text_extents)                    \
   CALL(cairo_translate)
 
@@ -72,6 +77,10 @@ const LazyLibrary& cairo_library() {
 
 // ---- the PDF surface and the drawing context ---------------------------------
 
+cairo_surface_t* cairo_svg_surface_create(const char* filename, double width_in_points, double height_in_points) {
+  return cairo().cairo_svg_surface_create(filename, width_in_points, height_in_points);
+}
+
 cairo_surface_t* cairo_pdf_surface_create_for_stream(cairo_write_func_t write_func, void* closure,
                                                      double width_in_points, double height_in_points) {
   return cairo().cairo_pdf_surface_create_for_stream(write_func, closure, width_in_points, height_in_points);
@@ -91,6 +100,13 @@ void cairo_show_page(cairo_t* cr) { cairo().cairo_show_page(cr); }
 // ---- the state -----------------------------------------------------------------
 
 void cairo_save(cairo_t* cr) { cairo().cairo_save(cr); }
+void cairo_paint(cairo_t* cr) { cairo().cairo_paint(cr); }
+void cairo_set_source_surface(cairo_t* cr, cairo_surface_t* surface, double x, double y) {
+  cairo().cairo_set_source_surface(cr, surface, x, y);
+}
+cairo_surface_t* cairo_recording_surface_create(cairo_content_t content, const cairo_rectangle_t* extents) {
+  return cairo().cairo_recording_surface_create(content, extents);
+}
 void cairo_restore(cairo_t* cr) { cairo().cairo_restore(cr); }
 void cairo_translate(cairo_t* cr, double tx, double ty) { cairo().cairo_translate(cr, tx, ty); }
 void cairo_scale(cairo_t* cr, double sx, double sy) { cairo().cairo_scale(cr, sx, sy); }

@@ -32,6 +32,7 @@ struct Canvas {
   double last_tool[4] = {};
   bool last_flat = false;
   std::vector<SheetBox> labels;  // where the labels so far stand
+  PreviewColours colours = PreviewColours::kPaper;
 };
 
 bool overlap(const SheetBox& a, const SheetBox& b) {
@@ -48,6 +49,11 @@ double page_y(const Canvas& canvas, double y) { return canvas.box.y + (view_fram
 constexpr double kDarkestPaperLuminance = 0.42;
 
 void set_colour(const Canvas& canvas, int16_t colour) {
+  if (canvas.colours == PreviewColours::kScreen) {
+    const uint32_t entry = standard_palette_entry(colour);
+    cairo_set_source_rgb(canvas.cr, (entry & 0x3F) / 63.0, ((entry >> 8) & 0x3F) / 63.0, ((entry >> 16) & 0x3F) / 63.0);
+    return;
+  }
   if (colour == kBackgroundColour) {
     cairo_set_source_rgb(canvas.cr, 1, 1, 1);
     return;
@@ -243,8 +249,9 @@ void paper_tool(void* context, const PassTool& tool) {
 
 }  // namespace
 
-void draw_preview(cairo_t* cr, const SheetBox& box, const SheetFonts& fonts) {
+void draw_preview(cairo_t* cr, const SheetBox& box, const SheetFonts& fonts, PreviewColours colours) {
   Canvas canvas;
+  canvas.colours = colours;
   canvas.cr = cr;
   canvas.fonts = &fonts;
   canvas.box = box;

@@ -1,6 +1,7 @@
 // The preview on paper: the scene of the screen (view/scene.h) and the tool
 // of every pass, from the same records through the same procedures, drawn
-// as vectors in the palette's colours on its black ground, the window
+// as vectors, on paper in the palette's colours darkened for white paper
+// (a picture file: in the screen's own, on its black ground), the window
 // mapped onto a box of the page as the screen maps it onto its pixels.
 //
 // Where the screen sets pixels the page gets paths: a pixel of the screen
@@ -19,4 +20,6 @@
 // Draws the preview of the job in job_params through view_frame (set by
 // frame_view) into box. Runs the pass schedule for the tools; the rows it
 // hands on are not used here.
-void draw_preview(cairo_t* cr, const SheetBox& box, const SheetFonts& fonts);
+enum class PreviewColours { kPaper, kScreen };
+void draw_preview(cairo_t* cr, const SheetBox& box, const SheetFonts& fonts,
+                  PreviewColours colours = PreviewColours::kPaper);

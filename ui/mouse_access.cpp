@@ -1,6 +1,7 @@
 #include "ui/mouse_access.h"
 
 #include "base/records.h"
+#include "os/file_watch.h"
 #include "platform/crt.h"
 #include "platform/mouse.h"
 #include "platform/vga.h"
@@ -34,6 +35,10 @@ void wait_click() {
     // Other keys are read and dropped, one character code per poll.
     if (crt_kbhit() && crt_getch() == kEscKey) {
       click_event.code = kCodeBothButtons;
+      return;
+    }
+    if (file_watch_take_save()) {
+      click_event.code = kCodeJobSaved;
       return;
     }
     if (mouse_regs.bx != 0) break;

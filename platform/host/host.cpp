@@ -2,6 +2,7 @@
 #include "platform/host/host.h"
 
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -16,6 +17,10 @@ Host* installed = nullptr;
 ScreenTextReader text_reader = nullptr;
 
 }  // namespace
+
+void Host::show_note(const char* text) {
+  if (*text != '\0') std::fprintf(stderr, "ogive: %s\n", text);
+}
 
 void host_install(Host* h) { installed = h; }
 

@@ -53,6 +53,20 @@ class Host {
   // The PC speaker: a square wave at hz, or silence.
   virtual void speaker_on(double hz) = 0;
   virtual void speaker_off() = 0;
+
+  // Whether the screen is shown anywhere (a window, a terminal, a
+  // snapshot). A host that shows it nowhere says no, and the program may
+  // leave out figures that only the eye would miss; no file and no readout
+  // depends on them.
+  virtual bool shows_screen() { return true; }
+  // Whether the host reads the screen's characters as text
+  // (read_screen_text below); a host that does not spares the graphics
+  // layer noting where each one stands.
+  virtual bool reads_screen_text() { return true; }
+  // A note from the program beside the picture (why a saved job was not
+  // taken, with --watch), empty to take it away. Standard error here; a
+  // host whose picture stands on the terminal shows it its own way.
+  virtual void show_note(const char* text);
 };
 
 // The host used when none is installed: no screen, no sound, no pointer

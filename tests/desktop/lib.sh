@@ -92,14 +92,15 @@ start_ogive() {
   launch_ogive
 }
 
-# launch_ogive: the same in the folder $work/desk that is already there.
+# launch_ogive: the same in the folder $work/desk that is already there
+# (with the options in the array ogive_args, when it is set).
 launch_ogive() {
   : >"$work/trace"
   # env(1) only when there is something for it to do: the bench counts
   # the start from here.
   (cd "$work/desk" && export OGIVE_TRACE_FRAMES="$work/trace" &&
     exec ${ogive_prefix[@]+"${ogive_prefix[@]}"} ${ogive_env[@]+env "${ogive_env[@]}"} \
-      "$ogive" >"$work/out" 2>"$work/err" </dev/null) &
+      "$ogive" ${ogive_args[@]+"${ogive_args[@]}"} >"$work/out" 2>"$work/err" </dev/null) &
   ogive_pid=$!
 }
 

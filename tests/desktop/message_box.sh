@@ -39,10 +39,10 @@ failing_folder() {
 
 expected_out() {
   case $1 in
-    missing) printf 'FAILED TO OPEN DATA FILE: OGIVE.DAT\r\n' ;;
-    refused) printf 'INVALID JOB IN DATA FILE: ogdiam is missing (see ogive --check)\r\n' ;;
+    missing) printf 'FAILED TO OPEN DATA FILE: OGIVE.DAT\n' ;;
+    refused) printf 'INVALID JOB IN DATA FILE: ogdiam is missing (see ogive --check)\n' ;;
     no_report) printf 'FAILED TO OPEN OUTPUT FILE: OGIVE.OUT' ;;
-    no_sheet) printf 'FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n' ;;
+    no_sheet) printf 'FAILED TO WRITE SHEET FILE: OGIVE.PDF\n' ;;
   esac
 }
 

@@ -216,8 +216,41 @@ test_terminal() {
   cmp -s "$work/desk/OGIVE.OUT" "$work/reference/OGIVE.OUT" || fail "OGIVE.OUT differs from the scripted run's"
 }
 
+# ogive --watch in the window: a save draws the new job (the picture of
+# the scripted run of that job) and rewrites the report; a saved job that
+# is refused keeps both and says why on standard error; Esc ends the run.
+test_watch() {
+  ogive_args=(--watch)
+  open_preview 1024x768
+  mkdir -p "$work/step"
+  sed 's/^dxd = .*/dxd = 0.2/' "$job" >"$work/step/OGIVE.DAT"
+  printf 'snap step.png\n' >"$work/step.script"
+  (cd "$work/step" && timeout 60 "$ogive_script" "$work/step.script" >/dev/null 2>&1) || fail "the scripted run failed"
+  local mark pointer
+  # The pointer stays where the user left it: a new job does not reset it.
+  xdotool mousemove 900 700
+  pointer=$(xdotool getmouselocation)
+  mark=$(trace_mark)
+  cp "$work/step/OGIVE.DAT" "$work/desk/OGIVE.DAT"
+  wait_idle "$mark"
+  [ "$(xdotool getmouselocation)" = "$pointer" ] || fail "the pointer moved: $(xdotool getmouselocation)"
+  snap_window "$work/saved.png"
+  expect_same_pixels "$work/saved.png" "$work/step/step.png"
+  cmp -s "$work/desk/OGIVE.OUT" "$work/step/OGIVE.OUT" || fail "OGIVE.OUT is not the saved job's"
+  mark=$(trace_mark)
+  printf 'STARTOFDATA\nds = 1\nENDOFDATA\n' >"$work/desk/OGIVE.DAT"
+  wait_idle "$mark"
+  grep -q 'INVALID JOB IN DATA FILE: ogdiam is missing' "$work/err" || fail "the refusal is not said: $(cat "$work/err")"
+  snap_window "$work/refused.png"
+  expect_same_pixels "$work/refused.png" "$work/step/step.png"
+  cmp -s "$work/desk/OGIVE.OUT" "$work/step/OGIVE.OUT" || fail "a refused job changed OGIVE.OUT"
+  type_key Escape
+  wait_exit 20
+  [ "$ogive_status" = 0 ] || fail "exit status $ogive_status"
+}
+
 case $case_name in
-  preview | scale | clicks | middle | no_display | terminal | server_lost)
+  preview | scale | clicks | middle | no_display | terminal | server_lost | watch)
     # shellcheck disable=SC2119  # no tools beyond the usual ones
     [ "$case_name" = no_display ] || require_tools
     "test_$case_name"

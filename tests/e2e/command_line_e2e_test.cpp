@@ -14,12 +14,13 @@
 
 namespace {
 
-const std::string kDataWritten = "data written to: OGIVE.OUT\r\n";
+const std::string kDataWritten = "data written to: OGIVE.OUT\n";
 const std::string kOldReport = "an older report\r\n";
 const std::string kSynopsis =
-    "usage: ogive [--message-box] [FOLDER | FOLDER/OGIVE.DAT]\n"
-    "       ogive --check [FOLDER | FOLDER/OGIVE.DAT]\n"
-    "       ogive --sheet [--unit mm|in|locale] [FOLDER | FOLDER/OGIVE.DAT]\n"
+    "usage: ogive [--message-box] [--no-preview | --picture FILE | --watch] [FOLDER...]\n"
+    "       ogive --check [FOLDER...]\n"
+    "       ogive --sheet [--unit mm|in|locale] [FOLDER...]\n"
+    "       ogive --new [FOLDER]\n"
     "       ogive --help | --version\n";
 
 bool starts_with(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
@@ -78,13 +79,18 @@ TEST_F(CommandLineTest, OptionsThatRunNothing) {
       {"--no-such-option", 2, "", "ogive: unknown option: --no-such-option\n" + kSynopsis},
       {"-x job", 2, "", "ogive: unknown option: -x\n" + kSynopsis},
       {"-odd", 2, "", "ogive: unknown option: -odd\n" + kSynopsis},  // a folder after "--"
-      {"job empty", 2, "", "ogive: surplus argument: empty\n" + kSynopsis},
+      {"--watch job empty", 2, "", "ogive: --watch takes one folder\n" + kSynopsis},
+      {"--no-preview --watch job", 2, "", "ogive: --no-preview, --picture and --watch go alone\n" + kSynopsis},
+      {"--picture out.gif job", 2, "",
+       "ogive: --picture needs a file whose name ends in .png or .svg: out.gif\n" + kSynopsis},
+      {"--picture", 2, "", "ogive: --picture needs a file: NAME.png or NAME.svg\n" + kSynopsis},
+      {"--check --no-preview job", 2, "",
+       "ogive: --no-preview, --picture and --watch go with a run, not with --check, --sheet or --new\n" + kSynopsis},
+      {"--new --sheet", 2, "", "ogive: --new goes alone\n" + kSynopsis},
       {"--unit mm", 2, "", "ogive: --unit goes with --sheet\n" + kSynopsis},
       {"--sheet --unit cm", 2, "", "ogive: unknown unit: cm (mm, in or locale)\n" + kSynopsis},
-      {"--check job empty", 2, "", "ogive: surplus argument: empty\n" + kSynopsis},
       {"--check --no-such-option", 2, "", "ogive: unknown option: --no-such-option\n" + kSynopsis},
       {"--check --version", 2, "", "ogive: surplus argument: --check\n" + kSynopsis},
-      {"--message-box job job", 2, "", "ogive: surplus argument: job\n" + kSynopsis},
       {"no-such-folder", 1, "", "ogive: cannot enter no-such-folder: No such file or directory\n"},
       {"no-such-folder/OGIVE.DAT", 1, "", "ogive: cannot enter no-such-folder/: No such file or directory\n"},
       {"notes.txt", 1, "", "ogive: notes.txt is neither a folder nor a file named OGIVE.DAT\n"},
@@ -107,7 +113,8 @@ TEST_F(CommandLineTest, OptionsThatRunNothing) {
 TEST_F(CommandLineTest, HelpAndVersionSayWhatTheyShould) {
   const ProgramRun help = run_built_program(dir.path(), "ogive", "--help");
   EXPECT_TRUE(starts_with(help.out, kSynopsis)) << help.out;
-  for (const char* option : {"--message-box", "--check", "--sheet", "--unit mm|in", "--unit locale"}) {
+  for (const char* option : {"--message-box", "--check", "--sheet", "--unit mm|in", "--unit locale", "--no-preview",
+                             "--picture FILE", "--watch", "--new"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   // Every exit status, and the environment the program reads.
@@ -151,9 +158,10 @@ TEST_F(CommandLineTest, AFolderWithoutAJobFailsAsThereWithoutTouchingAnything) {
   for (const char* args : {"empty", "empty/OGIVE.DAT", "--message-box empty"}) {
     const ProgramRun r = run_built_program(dir.path(), "ogive", args);
     EXPECT_EQ(r.status, 1) << args;
-    EXPECT_EQ(r.out, "FAILED TO OPEN DATA FILE: OGIVE.DAT\r\n") << args;
+    // Named as given, so that a run started elsewhere says which job it was.
+    EXPECT_EQ(r.out, "FAILED TO OPEN DATA FILE: empty/OGIVE.DAT\n") << args;
     // The cause beside it; no display: no message box, and not a word about it.
-    EXPECT_EQ(r.err, "ogive: OGIVE.DAT: No such file or directory\n") << args;
+    EXPECT_EQ(r.err, "ogive: empty/OGIVE.DAT: No such file or directory\n") << args;
     expect_reports("", args);
   }
 }
@@ -179,7 +187,8 @@ TEST_F(CommandLineTest, MessagesShowTheControlsOfAnArgumentEscaped) {
       {"ogive", "$'nowhere\\e]0;TITLE\\a'",
        "ogive: cannot enter nowhere\\x1b]0;TITLE\\x07: No such file or directory\n"},
       {"ogive", "$'--x\\e[31m'", "ogive: unknown option: --x\\x1b[31m\nusage: ogive"},
-      {"ogive", "$'a\\x9b\\xc2\\x9b\\x7f\\r' $'b\\x85'", "ogive: surplus argument: b\\x85\nusage: ogive"},
+      {"ogive", "$'a\\x9b\\xc2\\x9b\\x7f\\r' $'b\\x85'",
+       "ogive: cannot enter a\\x9b\\u009b\\x7f\\r: No such file or directory\nogive: cannot enter b\\x85: "},
       {"ogive", "--help $'\\e[2J'", "ogive: surplus argument: \\x1b[2J\nusage: ogive"},
       {"ogive", "$'a\\x9b\\xc2\\x9b\\x7f\\r\\xc3\\xa9'",
        "ogive: cannot enter a\\x9b\\u009b\\x7f\\r\xc3\xa9: No such file or directory\n"},

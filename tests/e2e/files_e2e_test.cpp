@@ -25,9 +25,9 @@ namespace {
 const std::string kScript = "ogive-script";
 const std::string kDesktop = "ogive";
 const std::string kDesktopPath = OGIVE_BINARY_DIR "/ogive";
-const std::string kWriteFailed = "FAILED TO WRITE OUTPUT FILE: OGIVE.OUT\r\n";
+const std::string kWriteFailed = "FAILED TO WRITE OUTPUT FILE: OGIVE.OUT\n";
 const std::string kCannotCreate = "FAILED TO OPEN OUTPUT FILE: OGIVE.OUT";
-const std::string kCannotOpenJob = "FAILED TO OPEN DATA FILE: OGIVE.DAT\r\n";
+const std::string kCannotOpenJob = "FAILED TO OPEN DATA FILE: OGIVE.DAT\n";
 const std::vector<std::string> kBeepAfterTextMode = {"mode 18", "mode 3", "speaker on 440", "speaker off"};
 const std::vector<std::string> kBeepOnly = {"speaker on 440", "speaker off"};
 // The terminal a user has: the headless host reads its keys and shows

@@ -63,7 +63,7 @@ TEST(FuzzRegressionTest, EveryCorpusJobEndsAsAJobOfItsKind) {
       EXPECT_EQ(r.log, (std::vector<std::string>{"speaker on 440", "speaker off"})) << name;
     } else {
       EXPECT_EQ(r.status, 0) << name;
-      EXPECT_EQ(r.out, "data written to: OGIVE.OUT\r\n") << name;
+      EXPECT_EQ(r.out, "data written to: OGIVE.OUT\n") << name;
       const std::string report = read_file("OGIVE.OUT");
       EXPECT_EQ(report.compare(0, 17, "stock diameter = "), 0) << name;
       EXPECT_FALSE(holds_a_value_that_is_not_finite(report)) << name;

@@ -15,7 +15,7 @@
 namespace {
 
 const std::vector<std::string> kBeepAfterTextMode = {"mode 18", "mode 3", "speaker on 440", "speaker off"};
-const std::string kWriteFailed = "FAILED TO WRITE OUTPUT FILE: OGIVE.OUT\r\n";
+const std::string kWriteFailed = "FAILED TO WRITE OUTPUT FILE: OGIVE.OUT\n";
 
 // Runs build/ogive-script in the current directory on the job with Esc as
 // its only input, under `limits` (shell commands run first); a run that
@@ -71,7 +71,7 @@ TEST_F(HardeningTest, DiskFillingUpMidReportKeepsTheWrittenPartAndSaysSo) {
 TEST_F(HardeningTest, MillionPassesWrapThePassNumberAndEndAtTheBase) {
   const ProgramRun r = run_bounded(job_file("1", "1", "0.1", "1e-6", "0.75", "1"));
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "data written to: OGIVE.OUT\r\n");
+  EXPECT_EQ(r.out, "data written to: OGIVE.OUT\n");
   const std::vector<std::string> rows = report_rows(read_file("OGIVE.OUT"));
   // 990523 single-precision steps of 1e-6 stay at or above -1.
   ASSERT_EQ(rows.size(), 990523u);

@@ -21,7 +21,7 @@
 namespace {
 
 const std::string kOgive = OGIVE_BINARY_DIR "/ogive";
-const std::string kDataWritten = "data written to: OGIVE.OUT\r\r\n";
+const std::string kDataWritten = "data written to: OGIVE.OUT\r\n";
 const std::vector<std::string> kXterm = {"TERM=xterm-256color"};
 const std::string kScreenGivenBack = "\x1b[?1049l";
 const std::string kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";

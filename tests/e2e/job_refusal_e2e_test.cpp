@@ -66,7 +66,7 @@ TEST_F(JobRefusalRunTest, JobsWithoutAStockDiameterRun) {
   for (const auto& c : cases) {
     const ProgramRun r = run(c.job);
     EXPECT_EQ(r.status, 0) << c.name;
-    EXPECT_EQ(r.out, "data written to: OGIVE.OUT\r\n") << c.name;
+    EXPECT_EQ(r.out, "data written to: OGIVE.OUT\n") << c.name;
     EXPECT_EQ(report(), dos_lines(c.report)) << c.name;
   }
 }
@@ -132,11 +132,11 @@ TEST_F(JobRefusalRunTest, JobsAtTheEdgeOfTheSinglePrecisionRange) {
     const ProgramRun r = run(c.job);
     if (c.refused) {
       EXPECT_EQ(r.status, 1) << c.name;
-      EXPECT_EQ(r.out, "INVALID JOB IN DATA FILE: " + c.outcome + " (see ogive --check)\r\n") << c.name;
+      EXPECT_EQ(r.out, "INVALID JOB IN DATA FILE: " + c.outcome + " (see ogive --check)\n") << c.name;
       EXPECT_FALSE(file_exists("OGIVE.OUT")) << c.name;
     } else {
       EXPECT_EQ(r.status, 0) << c.name;
-      EXPECT_EQ(r.out, "data written to: OGIVE.OUT\r\n") << c.name;
+      EXPECT_EQ(r.out, "data written to: OGIVE.OUT\n") << c.name;
       EXPECT_EQ(report(), dos_lines(c.outcome)) << c.name;
     }
   }

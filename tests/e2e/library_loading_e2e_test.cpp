@@ -1,6 +1,7 @@
 // Which libraries a run loads: the window's (SDL2, Xlib and what they pull
 // in) and the terminal pictures' (libchafa, GLib) only when a run
-// shows a window or draws a terminal picture, the shop sheet's (cairo and
+// shows a window or draws a terminal picture, terminfo only for a
+// terminal, libpng (and its zlib) only for a PNG written, the shop sheet's (cairo and
 // what it pulls in, FreeType, libpaper) only for --sheet, as the dynamic
 // loader itself lists them (LD_DEBUG=libs). A library that cannot be loaded
 // is said, and the run goes on without what it gives; a sheet without its
@@ -33,6 +34,9 @@ const char* const kDisplayAndPictureLibraries[] = {"libSDL2",  "libX11",    "lib
 // What the shop sheet loads: cairo and the libraries it pulls in, FreeType,
 // libpaper.
 const char* const kSheetLibraries[] = {"libcairo", "libfreetype", "libpaper", "libfontconfig", "libpixman"};
+// What the terminal's capabilities and the PNG writer load.
+const char* const kTerminalLibraries[] = {"libtinfo"};
+const char* const kPngLibraries[] = {"libpng16", "libz."};
 
 TEST(LibraryLoading, RunsThatShowNothingLoadNoDisplayOrPictureLibrary) {
   ScratchDir dir;
@@ -40,11 +44,12 @@ TEST(LibraryLoading, RunsThatShowNothingLoadNoDisplayOrPictureLibrary) {
   const struct {
     const char* program;
     const char* args;
+    bool writes_png;
   } cases[] = {
-      {"ogive", ""},                                // headless: no display, no terminal
-      {"ogive", "--check"},                         // the job explained
-      {"ogive", "--help"},                          // the usage
-      {"ogive-script", "input.script events.log"},  // drawn, clicked and snapped into a PNG
+      {"ogive", "", false},                               // headless: no display, no terminal
+      {"ogive", "--check", false},                        // the job explained
+      {"ogive", "--help", false},                         // the usage
+      {"ogive-script", "input.script events.log", true},  // drawn, clicked and snapped into a PNG
   };
   write_file("input.script", script_click(200, 300, 1) + "snap shot.png\nkey 27\n");
   for (const auto& c : cases) {
@@ -53,9 +58,11 @@ TEST(LibraryLoading, RunsThatShowNothingLoadNoDisplayOrPictureLibrary) {
     EXPECT_EQ(run.status, 0) << run.err;
     // The loader did list what it loaded: the program's own libraries.
     ASSERT_NE(run.err.find("calling init: "), npos) << run.err;
-    EXPECT_NE(run.err.find("libpng16.so"), npos);
+    EXPECT_NE(run.err.find("libstdc++.so"), npos);
     for (const char* library : kDisplayAndPictureLibraries) EXPECT_EQ(run.err.find(library), npos) << library;
     for (const char* library : kSheetLibraries) EXPECT_EQ(run.err.find(library), npos) << library;
+    for (const char* library : kTerminalLibraries) EXPECT_EQ(run.err.find(library), npos) << library;
+    for (const char* library : kPngLibraries) EXPECT_EQ(run.err.find(library) != npos, c.writes_png) << library;
   }
   EXPECT_TRUE(file_exists("shot.png"));
 }
@@ -110,6 +117,16 @@ TEST_F(MissingLibraryTest, NoWindowLibraryMeansNoWindow) {
   PtyProgram run(dir.path(), OGIVE_BINARY_DIR "/ogive", {libs(), "DISPLAY=" + display.display(), "TERM"});
   ASSERT_TRUE(run.wait_output("no window; the run goes on in the terminal, or headless", 10000)) << run.output();
   EXPECT_NE(run.output().find("ogive: cannot load libSDL2-2.0.so.0 ("), npos);
+  expect_normal_end(run);
+}
+
+// No terminfo library: the terminal's type cannot be known, so the run
+// goes on as a headless one, the reason said, keys from the terminal.
+TEST_F(MissingLibraryTest, NoTerminfoLibraryMeansNoTerminalPicture) {
+  break_library("libtinfo.so.6");
+  PtyProgram run(dir.path(), OGIVE_BINARY_DIR "/ogive", {libs(), "TERM=xterm-256color"});
+  ASSERT_TRUE(run.wait_output("the terminal's type is not known", 10000)) << run.output();
+  EXPECT_NE(run.output().find("ogive: cannot load libtinfo.so.6 ("), npos);
   expect_normal_end(run);
 }
 
@@ -183,7 +200,7 @@ TEST_F(MissingLibraryTest, NoSheetLibraryMeansNoSheet) {
     write_file("job/OGIVE.PDF", "an older sheet\n");
     const ProgramRun run = run_built_program(dir.path(), "ogive", "--sheet job", "export " + libs() + "; ");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n");
+    EXPECT_EQ(run.out, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\n");
     EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
     EXPECT_EQ(read_file("job/OGIVE.PDF"), "an older sheet\n");
     std::vector<std::string> files;

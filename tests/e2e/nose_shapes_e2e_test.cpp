@@ -118,7 +118,7 @@ TEST(NoseShapesRun, ALineThatIsNoShapeIsRefusedAndNothingIsTouched) {
     write_file("OGIVE.OUT", "an older report\n");
     const ProgramRun run = run_headless(dir.path());
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, dos_lines(std::string("INVALID JOB IN DATA FILE: ") + c.reason + " (see ogive --check)\n"));
+    EXPECT_EQ(run.out, std::string("INVALID JOB IN DATA FILE: ") + c.reason + " (see ogive --check)\n");
     EXPECT_EQ(read_file("OGIVE.OUT"), "an older report\n");
   }
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string kDataWritten = "data written to: OGIVE.OUT\r\n";
+const std::string kDataWritten = "data written to: OGIVE.OUT\n";
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -78,7 +78,7 @@ TEST_F(ProgramTest, TwoRedrawsLeaveThreeCopiesAndTheMenuShown) {
 TEST_F(ProgramTest, MissingJobFileEndsWithStatusOneAndNoReport) {
   const ProgramRun r = run_scripted(dir.path(), "key 27\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "FAILED TO OPEN DATA FILE: OGIVE.DAT\r\n");
+  EXPECT_EQ(r.out, "FAILED TO OPEN DATA FILE: OGIVE.DAT\n");
   EXPECT_FALSE(file_exists("OGIVE.OUT"));
   ASSERT_EQ(r.log, (std::vector<std::string>{"speaker on 440", "speaker off"}));
   // The 100 ms are counted from the clock reading just before the speaker
@@ -135,7 +135,7 @@ TEST_F(ProgramTest, JobsThatCannotBeComputedAreRefusedAndTheLastReportSurvives) 
   for (const auto& c : cases) {
     const ProgramRun r = run(c.job, "key 27\n");
     EXPECT_EQ(r.status, 1) << c.reason;
-    EXPECT_EQ(r.out, std::string("INVALID JOB IN DATA FILE: ") + c.reason + " (see ogive --check)\r\n");
+    EXPECT_EQ(r.out, std::string("INVALID JOB IN DATA FILE: ") + c.reason + " (see ogive --check)\n");
     EXPECT_EQ(r.log, (std::vector<std::string>{"speaker on 440", "speaker off"})) << c.reason;
     EXPECT_EQ(report(), "last good report\r\n") << c.reason;
   }

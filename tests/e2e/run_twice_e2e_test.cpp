@@ -29,7 +29,7 @@ TEST(RunTwice, SecondRunInTheSameProcessIsTheFirstAgain) {
   const std::string second_snapshot = read_file("final.png");
 
   ASSERT_EQ(first.status, 0);
-  EXPECT_EQ(first.out, "data written to: OGIVE.OUT\r\n");
+  EXPECT_EQ(first.out, "data written to: OGIVE.OUT\n");
   EXPECT_EQ(first.report, dos_lines(std::string(kExampleReport) + kExampleReport));  // one more for Redraw
   EXPECT_EQ(first.log, (std::vector<std::string>{"mode 18", "speaker on 440", "speaker off", "mode 3"}));
   ASSERT_FALSE(first_snapshot.empty());

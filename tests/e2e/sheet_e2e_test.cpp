@@ -28,9 +28,9 @@
 namespace {
 
 std::string sheet_written(int pages) {
-  return "sheet written to: OGIVE.PDF (" + std::to_string(pages) + (pages == 1 ? " page)\r\n" : " pages)\r\n");
+  return "sheet written to: OGIVE.PDF (" + std::to_string(pages) + (pages == 1 ? " page)\n" : " pages)\n");
 }
-const std::string kSheetFailed = "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n";
+const std::string kSheetFailed = "FAILED TO WRITE SHEET FILE: OGIVE.PDF\n";
 const std::string kOlderSheet = "an older sheet\n";
 constexpr double kA4Width = 595.276, kA4Height = 841.89;
 
@@ -474,12 +474,12 @@ TEST_F(SheetTest, RefusedJobsWriteNoSheet) {
     std::string job;  // empty for no OGIVE.DAT
     std::string out;
   } cases[] = {
-      {"no job file", "", "FAILED TO OPEN DATA FILE: OGIVE.DAT\r\n"},
+      {"no job file", "", "FAILED TO OPEN DATA FILE: job/OGIVE.DAT\n"},
       {"no ogive diameter", job_file("1", "1", "0.1", "0.1", "0", "1"),
-       "INVALID JOB IN DATA FILE: ogdiam = 0: the ogive needs a diameter (see ogive --check)\r\n"},
+       "INVALID JOB IN DATA FILE: ogdiam = 0: the ogive needs a diameter (see ogive --check)\n"},
       {"a step that moves nothing", job_file("1", "1", "0.1", "1e-12", "0.75", "1"),
        "INVALID JOB IN DATA FILE: dxd = 1e-12 is too small to move the tool in single precision (see ogive "
-       "--check)\r\n"},
+       "--check)\n"},
   };
   for (const auto& c : cases) {
     std::filesystem::remove("job/OGIVE.DAT");
@@ -492,10 +492,13 @@ TEST_F(SheetTest, RefusedJobsWriteNoSheet) {
     const std::vector<std::string> expected_files =
         c.job.empty() ? std::vector<std::string>{"OGIVE.PDF"} : std::vector<std::string>{"OGIVE.DAT", "OGIVE.PDF"};
     EXPECT_EQ(files_in_job(), expected_files) << c.what;
-    // The same message and status as a run of the job.
+    // The same message and status as a run of the job (started in its
+    // folder, so the job file is named without one).
     const ProgramRun run = run_of(c.job);
     EXPECT_EQ(run.status, made.status) << c.what;
-    EXPECT_EQ(run.out, made.out) << c.what;
+    std::string out = made.out;
+    if (const size_t at = out.find("job/"); at != std::string::npos) out.erase(at, 4);
+    EXPECT_EQ(run.out, out) << c.what;
   }
 }
 
@@ -540,7 +543,6 @@ TEST_F(SheetTest, UsageErrorsWriteNoSheet) {
       {"--check --unit in job", "--unit goes with --sheet"},
       {"--check --sheet job", "--check and --sheet go alone"},
       {"--sheet --check job", "--check and --sheet go alone"},
-      {"--sheet job job", "surplus argument: job"},
   };
   for (const auto& c : cases) {
     write_file("job/OGIVE.PDF", kOlderSheet);
@@ -666,9 +668,9 @@ TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
     const char* out;
     const char* err;
   } cases[] = {
-      {"TERM", 128 + 15, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n", "ogive: OGIVE.PDF: interrupted\n"},
-      {"INT", 128 + 2, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n", "ogive: OGIVE.PDF: interrupted\n"},
-      {"HUP", 128 + 1, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\r\n", "ogive: OGIVE.PDF: interrupted\n"},
+      {"TERM", 128 + 15, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\n", "ogive: OGIVE.PDF: interrupted\n"},
+      {"INT", 128 + 2, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\n", "ogive: OGIVE.PDF: interrupted\n"},
+      {"HUP", 128 + 1, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\n", "ogive: OGIVE.PDF: interrupted\n"},
       {"TERM INT", 128 + 15, "", ""},
   };
   for (const auto& c : cases) {

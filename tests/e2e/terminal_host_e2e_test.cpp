@@ -22,7 +22,7 @@
 namespace {
 
 const std::string kOgive = OGIVE_BINARY_DIR "/ogive";
-const std::string kDataWritten = "data written to: OGIVE.OUT\r\r\n";
+const std::string kDataWritten = "data written to: OGIVE.OUT\r\n";
 const std::vector<std::string> kXterm = {"TERM=xterm-256color"};
 constexpr PtySize kSize{120, 40};
 constexpr size_t npos = std::string::npos;

@@ -13,7 +13,7 @@
 namespace {
 
 const std::string kOgive = OGIVE_BINARY_DIR "/ogive";
-const std::string kDataWritten = "data written to: OGIVE.OUT\r\r\n";
+const std::string kDataWritten = "data written to: OGIVE.OUT\r\n";
 
 class TerminalKeysEndToEnd : public ::testing::TestWithParam<const char*> {};
 

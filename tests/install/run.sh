@@ -68,7 +68,7 @@ done
 # ogive(1)'s sections, in order, each once (one ENVIRONMENT, one EXIT
 # STATUS holding every status).
 sections=$(MANWIDTH=80 man -l "$prefix/share/man/man1/ogive.1.gz" 2>/dev/null | grep '^[A-Z]' | sed 1d | tr '\n' '|')
-[ "$sections" = "NAME|SYNOPSIS|DESCRIPTION|OPTIONS|THE JOB FILE|THE REPORT|THE SHOP SHEET|CHECKING A JOB FILE|TMUX AND GNU SCREEN|FILES|ENVIRONMENT|EXIT STATUS|SEE ALSO|" ] ||
+[ "$sections" = "NAME|SYNOPSIS|DESCRIPTION|OPTIONS|EXAMPLES|THE JOB FILE|THE REPORT|THE SHOP SHEET|CHECKING A JOB FILE|TMUX AND GNU SCREEN|FILES|ENVIRONMENT|EXIT STATUS|SEE ALSO|" ] ||
   fail "ogive(1)'s sections: $sections"
 statuses=$(MANWIDTH=80 man -l "$prefix/share/man/man1/ogive.1.gz" 2>/dev/null | sed -n '/^EXIT STATUS/,/^SEE ALSO/p' |
   grep -E '^       [0-9]' | tr -s ' ' | tr '\n' '|')

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/job_explain.h"
 #include "tests/support/output_capture.h"
 #include "tests/support/report_oracle.h"
 #include "tests/support/test_support.h"
@@ -36,7 +37,7 @@ TEST(CommandLine, AWriteThatFailedBeforeTheFinalFlushIsReported) {
     std::fputs("a block of output\n", stdout);
     std::fflush(stdout);
     dup2(file, STDOUT_FILENO);
-    status = carry_out_command_line(check);
+    status = output_status("ogive", explain_job_file());
   });
   dup2(saved, STDOUT_FILENO);
   std::clearerr(stdout);

@@ -46,7 +46,7 @@ TEST(CrtSqrt, ReportInterleavesWithStandardOutput) {
     crt_sqrt(-2);
     crt_printf("after");
   });
-  EXPECT_EQ(both, "before\r\nsqrt: DOMAIN error\r\nafter");
+  EXPECT_EQ(both, "before\nsqrt: DOMAIN error\r\nafter");
 }
 
 TEST(CrtClock, CountsMillisecondsFromTheReset) {

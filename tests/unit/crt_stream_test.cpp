@@ -256,17 +256,33 @@ TEST_F(CrtStream, ClosedOrWrongWayStreamsAreRefused) {
   EXPECT_EQ(read_bytes("out.txt"), "");
 }
 
-TEST(CrtPrintf, StandardOutputIsATextModeConsole) {
+TEST(CrtPrintf, StandardOutputEndsItsLinesInLineFeeds) {
   int count = 0;
   std::string shown =
       capture_output({STDOUT_FILENO}, [&] { count = crt_printf("data written to: %s\n", "OGIVE.OUT"); });
-  EXPECT_EQ(shown, "data written to: OGIVE.OUT\r\n");
+  EXPECT_EQ(shown, "data written to: OGIVE.OUT\n");
   EXPECT_EQ(count, 27);
 
   std::string long_line(3000, 'z');
   shown = capture_output({STDOUT_FILENO}, [&] { count = crt_printf("%s\n%s", long_line.c_str(), "end"); });
-  EXPECT_EQ(shown, long_line + "\r\nend");
+  EXPECT_EQ(shown, long_line + "\nend");
   EXPECT_EQ(count, 3004);
+}
+
+// A batch names the job at the start of each line, once per line however
+// many prints make it up; a line left open is ended before the next job.
+TEST(CrtPrintf, PrefixNamesEveryLineOnce) {
+  const std::string shown = capture_output({STDOUT_FILENO}, [] {
+    crt_set_console_prefix("a/OGIVE.DAT: ");
+    crt_printf("one\ntw");
+    crt_printf("o\n");
+    crt_printf("FAILED TO OPEN OUTPUT FILE: %s", "OGIVE.OUT");
+    crt_end_console_line();
+    crt_end_console_line();
+    crt_set_console_prefix(nullptr);
+    crt_printf("plain\n");
+  });
+  EXPECT_EQ(shown, "a/OGIVE.DAT: one\na/OGIVE.DAT: two\na/OGIVE.DAT: FAILED TO OPEN OUTPUT FILE: OGIVE.OUT\nplain\n");
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(JobReaderTest, AJobFileThatCannotBeOpenedIsReportedWithItsCause) {
       }
     });
     EXPECT_EQ(status, 1) << c.name;
-    EXPECT_EQ(printed, std::string("FAILED TO OPEN DATA FILE: OGIVE.DAT\r\nogive: OGIVE.DAT: ") + c.cause + "\n")
+    EXPECT_EQ(printed, std::string("FAILED TO OPEN DATA FILE: OGIVE.DAT\nogive: OGIVE.DAT: ") + c.cause + "\n")
         << c.name;
   }
 }

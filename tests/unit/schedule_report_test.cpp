@@ -1,5 +1,6 @@
-// The report's rows as write_report_row puts them together, against the
-// row's format through the general formatter: the same bytes for every
+// The report's rows as write_report_row puts them together (each made from
+// the last one where it can), against the row's format through the general
+// formatter: the same bytes for every
 // pass number a row can carry and for values of every kind, in the order a
 // job writes them (each column moving by a hair) and in no order at all.
 #include <gtest/gtest.h>
@@ -53,10 +54,11 @@ std::string written_rows(const std::vector<Row>& rows, std::string* expected) {
   io_stream = crt_fopen("rows.txt", "wt");
   EXPECT_NE(io_stream, nullptr);
   expected->clear();
-  ReportColumns written_columns, text_columns;
+  ReportRows report_rows;
+  ReportColumns text_columns;
   for (const Row& r : rows) {
     const PassRow row = {r.i, r.c, r.d, r.doc};
-    write_report_row(row, written_columns);
+    write_report_row(row, report_rows);
     const std::string formatted = formatted_row(r);
     ReportRowText text;
     format_report_row(row, text_columns, text);

@@ -53,7 +53,9 @@ function runNative(folder, args = []) {
   delete env.DISPLAY;
   delete env.WAYLAND_DISPLAY;
   const started = process.hrtime.bigint();
-  const result = spawnSync(ogive, [...args, folder], { env, stdio: ["ignore", "pipe", "pipe"], timeout: kTimeout });
+  // Run in the folder, as the page runs its job: messages then name the
+  // job file as the page names it.
+  const result = spawnSync(ogive, args, { cwd: folder, env, stdio: ["ignore", "pipe", "pipe"], timeout: kTimeout });
   const ms = Number(process.hrtime.bigint() - started) / 1e6;
   const report = path.join(folder, "OGIVE.OUT");
   return {

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "os/exit_guard.h"
+#include "os/file_watch.h"
 #include "os/shown_text.h"
 #include "platform/host/desktop/desktop_libraries.h"
 #include "platform/host/desktop/display_probe.h"
@@ -167,6 +168,7 @@ class DesktopHost final : public Host {
   int read_key() override;
   void speaker_on(double hz) override { speaker_.on(hz); }
   void speaker_off() override { speaker_.off(); }
+  bool reads_screen_text() override { return false; }  // the window shows pixels
 
  private:
   void open_window();
@@ -489,7 +491,11 @@ PointerState DesktopHost::poll_pointer(bool waiting) {
     if (keys_.empty()) {
       present_if_changed("waiting");
       trace_.line("wait");
-      while (!pointer_.changed() && keys_.empty() && !input_ended()) sleep_on_events(idle_wait_ms());
+      // A save of a watched job file ends the wait too (ogive --watch):
+      // while a watch is on, a slice is the longest it waits to be seen.
+      while (!pointer_.changed() && keys_.empty() && !input_ended() && !file_watch_ready()) {
+        sleep_on_events(file_watch_fd() >= 0 ? kWaitSliceMs : idle_wait_ms());
+      }
     } else if (pointer_.reported_buttons() != 0) {
       sleep_on_events(kHeldButtonNapMs);
     }

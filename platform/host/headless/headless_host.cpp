@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "os/exit_guard.h"
+#include "os/file_watch.h"
 #include "platform/host/tty/raw_input.h"
 #include "platform/host/tty/tty_input.h"
 #include "platform/pc.h"
@@ -44,7 +45,7 @@ void HeadlessHost::wait_for_key() {
   if (no_more_keys()) return;
   input_->read_available();
   if (input_->decoder.keys.empty()) say_why_nothing_shows();
-  while (input_->decoder.keys.empty() && !no_more_keys()) input_->wait(-1);
+  while (input_->decoder.keys.empty() && !no_more_keys() && !file_watch_ready()) input_->wait(-1);
 }
 
 PointerState HeadlessHost::poll_pointer(bool waiting) {

@@ -34,6 +34,8 @@ class HeadlessHost : public Host {
   int read_key() override;
   void speaker_on(double) override {}
   void speaker_off() override {}
+  bool shows_screen() override { return false; }
+  bool reads_screen_text() override { return false; }
 
  private:
   bool no_more_keys() const;

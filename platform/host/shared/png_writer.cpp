@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "os/lazy_library.h"
+
 namespace {
 
 constexpr int kLargestSide = 8192;  // far beyond any screen we snap
@@ -41,6 +43,7 @@ void to_string(png_structp png, void* sink) { png_set_write_fn(png, sink, append
 
 bool write_with_libpng(void (*open_sink)(png_structp, void*), void* sink, int width, int height, png_bytepp rows,
                        const png_color* palette) {
+  if (!png_library().usable()) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -48,7 +51,9 @@ bool write_with_libpng(void (*open_sink)(png_structp, void*), void* sink, int wi
     png_destroy_write_struct(&png, nullptr);
     return false;
   }
-  if (setjmp(png_jmpbuf(png))) {
+  // png_jmpbuf(png), spelled out: the call goes through the lazily filled
+  // table (png_calls.cpp).
+  if (setjmp(*png_set_longjmp_fn(png, longjmp, sizeof(jmp_buf)))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }

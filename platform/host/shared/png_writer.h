@@ -1,5 +1,6 @@
 // png_writer: a 16-colour picture as a PNG, to a file or into memory,
-// through libpng.
+// through libpng, which is loaded when the first picture is encoded
+// (png_calls.cpp): a run that writes none never loads it.
 //
 // The screen has sixteen colours, so a snapshot is stored as what it is: a
 // 4-bit palette image (a few KB for 640x480, where 8-bit RGB takes 900 KB).
@@ -19,6 +20,11 @@ struct PngColour {
 };
 
 constexpr int kPngPaletteSize = 16;
+
+class LazyLibrary;
+// libpng, opened the first time it is asked for; the writers below return
+// false when it is not usable.
+const LazyLibrary& png_library();
 
 // Writes the image: each pixel is the palette entry named by the low four
 // bits of its index. False when the file cannot be created or written, or

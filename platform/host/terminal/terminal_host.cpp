@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include "os/exit_guard.h"
+#include "os/file_watch.h"
+#include "os/shown_text.h"
 #include "platform/host/shared/pointer_queue.h"
 #include "platform/host/terminal/picture_libraries.h"
 #include "platform/host/terminal/terminal_layout.h"
@@ -81,6 +83,7 @@ class TerminalHost final : public Host {
   int read_key() override;
   void speaker_on(double) override { write_to_terminal(kStdout, bell_sequence()); }
   void speaker_off() override {}
+  void show_note(const char* text) override;
 
  private:
   void ask_and_load();
@@ -115,6 +118,7 @@ class TerminalHost final : public Host {
   bool dirty_ = false;
   Clock::time_point dirty_since_{};
   bool notice_shown_ = false;
+  bool title_kept_ = false;  // the terminal's own title is on its stack, to be put back
 };
 
 // ---- the screen ------------------------------------------------------------
@@ -170,9 +174,29 @@ void TerminalHost::enter_screen() {
   lay_out();
 }
 
+// While the picture is on the terminal, a note goes to the terminal's title
+// (its window's or tab's title line), which the picture leaves alone; the
+// terminal's own title is kept on its title stack and put back when the
+// screen is given back. Off the screen it goes to standard error.
+void TerminalHost::show_note(const char* text) {
+  if (!on_screen_) {
+    Host::show_note(text);
+    return;
+  }
+  std::string bytes;
+  if (!title_kept_) bytes += "\x1b[22;0t";
+  title_kept_ = true;
+  bytes += "\x1b]2;ogive";
+  if (*text != '\0') bytes += std::string(": ") + escape_controls(text);
+  bytes += "\x07";
+  write_to_terminal(kStdout, bytes);
+}
+
 void TerminalHost::leave_screen() {
   if (!on_screen_) return;
   on_screen_ = false;
+  if (title_kept_) write_to_terminal(kStdout, "\x1b[23;0t");
+  title_kept_ = false;
   picture_.reset();
   give_back_screen();
 }
@@ -359,7 +383,7 @@ PointerState TerminalHost::poll_pointer(bool waiting) {
   }
   if (!pointer_.changed()) {
     if (input_.decoder.keys.empty()) {
-      while (!pointer_.changed() && input_.decoder.keys.empty() && !input_ended()) {
+      while (!pointer_.changed() && input_.decoder.keys.empty() && !input_ended() && !file_watch_ready()) {
         if (dirty_) present();
         input_.wait(-1);
         take_input();

@@ -2,6 +2,7 @@
 #include "platform/host/terminal/terminal_screen.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "os/exit_guard.h"
+#include "os/lazy_library.h"
 
 namespace {
 
@@ -45,6 +47,11 @@ std::string capability(const char* name, const char* otherwise) {
 bool terminal_type_known(int fd) {
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return false;
+  if (!tinfo_library().usable()) {
+    std::fprintf(stderr, "ogive: cannot load %s (%s): the terminal's type is not known\n", tinfo_library().soname(),
+                 tinfo_library().problem().c_str());
+    return false;
+  }
   int error = 0;
   return setupterm(term, fd, &error) == OK;
 }

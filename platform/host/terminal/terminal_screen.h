@@ -19,8 +19,14 @@ struct ScreenModes {
   int sixel_scrolling = 0;   // 0: leave alone; else turn it on and put back this (1 set, 2 reset)
 };
 
+class LazyLibrary;
+// The terminfo library, opened the first time it is asked for
+// (tinfo_calls.cpp).
+const LazyLibrary& tinfo_library();
+
 // Loads the terminfo entry of TERM for the terminal on fd; false when
-// there is none (or TERM is unset or "dumb").
+// there is none (or TERM is unset or "dumb"), or the terminfo library
+// cannot be loaded (said on standard error).
 bool terminal_type_known(int fd);
 // The entry's number of colours (-1 without one), and whether clearing
 // fills with the background colour set ("back colour erase").

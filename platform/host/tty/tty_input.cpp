@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "os/exit_guard.h"
+#include "os/file_watch.h"
 #include "platform/host/tty/raw_input.h"
 
 namespace {
@@ -79,10 +80,11 @@ void TerminalInput::wait(int timeout_ms) {
   if (resize_watched) sigaddset(&watched, SIGWINCH);
   pthread_sigmask(SIG_BLOCK, &watched, &before);
   if (!note_continued() && !exit_requested() && !(resize_watched && exit_guard_resize_pending())) {
-    pollfd input{fd_, POLLIN, 0};
+    // A watched job file (ogive --watch) ends the sleep when it is saved.
+    pollfd input[2] = {{fd_, POLLIN, 0}, {file_watch_fd(), POLLIN, 0}};
     timespec limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
-    const int ready = ppoll(&input, 1, timeout_ms < 0 ? nullptr : &limit, &before);
-    if (ready > 0) read_once();
+    const int ready = ppoll(input, input[1].fd >= 0 ? 2 : 1, timeout_ms < 0 ? nullptr : &limit, &before);
+    if (ready > 0 && input[0].revents != 0) read_once();
     if (ready < 0 && errno != EINTR) ended_ = true;
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);

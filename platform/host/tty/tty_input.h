@@ -27,7 +27,8 @@ class TerminalInput {
 
   void read_available();
   // Sleeps until a byte comes, a partial Esc has waited long enough, a
-  // watched signal comes, or timeout_ms have passed (-1: no limit).
+  // watched signal comes, a watched file has news (os/file_watch.h), or
+  // timeout_ms have passed (-1: no limit).
   void wait(int timeout_ms);
 
   // End of file or a terminal that is gone: nothing more will come.
