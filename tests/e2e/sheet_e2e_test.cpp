@@ -702,6 +702,20 @@ TEST_F(SheetTest, AnEndRequestStopsTheSheetWithNothingLeft) {
   }
 }
 
+// Ctrl-C while the template's pages are made (a short table, a template of
+// thousands of tiles) stops the sheet between two of them as in the table.
+TEST_F(SheetTest, AnEndRequestStopsTheTemplatesPagesToo) {
+  write_file("job/OGIVE.DAT", job_file("220", "1", "5", "50000", "200", "1600000"));
+  write_file("job/OGIVE.PDF", kOlderSheet);
+  const ProgramRun made =
+      sheet("--sheet --unit mm job & limit=$!; " + kOnceTheSheetGrows + "kill -INT $program; wait $limit");
+  EXPECT_EQ(made.status, 128 + 2) << made.out << made.err;
+  EXPECT_EQ(made.out, "FAILED TO WRITE SHEET FILE: OGIVE.PDF\n");
+  EXPECT_EQ(made.err, "ogive: OGIVE.PDF: interrupted\n");
+  EXPECT_EQ(read_file("job/OGIVE.PDF"), kOlderSheet);
+  EXPECT_EQ(files_in_job(), (std::vector<std::string>{"OGIVE.DAT", "OGIVE.PDF"}));
+}
+
 // Killed half way (SIGKILL, no handler runs), a sheet leaves nothing in
 // the folder: it is written as an unnamed file. A temporary sheet that a
 // killed run left where the file system has no unnamed files (of the
