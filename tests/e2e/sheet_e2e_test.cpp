@@ -377,14 +377,43 @@ TemplateMeasures measure_template(const RgbImage& page, double dpi, double radiu
   return m;
 }
 
+// The scale bar's ticks: the black strokes standing just above the bar
+// (the first row that holds its longest black run).
+int scale_bar_ticks(const RgbImage& page) {
+  const auto longest_run = [&](int y, int* first = nullptr) {
+    int longest = 0;
+    for (int x = 0, run = 0; x < page.width; x++) {
+      run = is_black(page.at(x, y)) ? run + 1 : 0;
+      if (run > longest && first != nullptr) *first = x - run + 1;
+      longest = std::max(longest, run);
+    }
+    return longest;
+  };
+  int bar = 0, bar_y = -1;
+  for (int y = 0; y < page.height; y++) bar = std::max(bar, longest_run(y));
+  int left = 0;
+  for (int y = 0; y < page.height && bar_y < 0; y++) {
+    if (longest_run(y, &left) == bar) bar_y = y;
+  }
+  if (bar_y < 5) return -1;
+  int ticks = 0;
+  for (int x = std::max(0, left - 3), was = 0; x < std::min(page.width, left + bar + 4); x++) {
+    const int black = is_black(page.at(x, bar_y - 5));
+    ticks += black && !was;
+    was = black;
+  }
+  return ticks;
+}
+
 TEST_F(SheetTest, TheTemplateAtTrueSize) {
   const struct {
     const char* unit_option;
     std::string job;
     double bar_mm, length_mm, radius_mm;
+    int ticks;  // on the scale bar, both ends among them: every 10 mm, every half inch
   } cases[] = {
-      {"--unit mm", job_file("50", "1", "3", "1", "40", "100"), 100, 100, 20},
-      {"--unit=in", job_file("2", "0", "0.125", "0.05", "1.6", "4"), 101.6, 101.6, 20.32},
+      {"--unit mm", job_file("50", "1", "3", "1", "40", "100"), 100, 100, 20, 11},
+      {"--unit=in", job_file("2", "0", "0.125", "0.05", "1.6", "4"), 101.6, 101.6, 20.32, 9},
   };
   constexpr double kDpi = 200;
   for (const auto& c : cases) {
@@ -409,6 +438,7 @@ TEST_F(SheetTest, TheTemplateAtTrueSize) {
     ASSERT_GT(page.width, 0);
     const TemplateMeasures m = measure_template(page, kDpi, c.radius_mm);
     EXPECT_NEAR(m.bar, c.bar_mm, 0.5) << c.unit_option;
+    EXPECT_EQ(scale_bar_ticks(page), c.ticks) << c.unit_option;
     EXPECT_NEAR(m.profile_length, c.length_mm, 0.5) << c.unit_option;
     EXPECT_NEAR(m.profile_height, c.radius_mm, 0.5) << c.unit_option;
   }
