@@ -922,6 +922,30 @@ TEST_F(SheetTest, ALongJobInColumnGroups) {
 // The labels on page 1's preview stand whole inside it and apart: on a
 // slender job the screen's label rows are closer than a label is high, and
 // "x=0" at the end face would run past the picture's right edge.
+// A job deep in folders: its folder's name is cut at its start ("…" and the
+// folders nearest the job), and ends before the date beside it.
+TEST_F(SheetTest, ADeepFoldersNameStopsShortOfTheDate) {
+  std::string deep = "job";
+  for (int k = 0; k < 30; k++) deep += "/a_folder_of_the_shop_" + std::to_string(k);
+  std::filesystem::create_directories(deep);
+  write_file(deep + "/OGIVE.DAT", kExampleJob);
+  ASSERT_EQ(sheet("--sheet " + deep).status, 0);
+  const std::string boxes = tool_output("pdftotext -bbox -f 1 -l 1 " + deep + "/OGIVE.PDF -");
+  const auto attribute = [&](size_t word, const char* name) {
+    const size_t v = boxes.find(std::string(name) + "=\"", word) + std::strlen(name) + 2;
+    return std::atof(boxes.c_str() + v);
+  };
+  const size_t date = boxes.rfind("<word", boxes.find(">1970-01-02</word>"));
+  ASSERT_NE(date, std::string::npos) << boxes;
+  EXPECT_NE(boxes.find("a_folder_of_the_shop_29"), std::string::npos);
+  EXPECT_EQ(boxes.find("a_folder_of_the_shop_0/"), std::string::npos);  // cut at its start
+  const double date_left = attribute(date, "xMin"), date_top = attribute(date, "yMin");
+  for (size_t word = boxes.find("<word"); word != std::string::npos; word = boxes.find("<word", word + 1)) {
+    if (word == date || std::abs(attribute(word, "yMin") - date_top) > 3) continue;  // another line
+    EXPECT_LT(attribute(word, "xMax"), date_left) << boxes.substr(word, boxes.find("</word>", word) - word);
+  }
+}
+
 TEST_F(SheetTest, ThePreviewsLabelsNeitherOverlapNorAreCut) {
   write_file("job/OGIVE.DAT", "Slim\n" + job_file("1", "1", "0.1", "0.5", "0.75", "20"));
   ASSERT_EQ(sheet("--sheet job").status, 0);
