@@ -4,8 +4,10 @@
 # The window on Wayland, under Debian's reference compositor (weston) with a
 # runtime folder of the test's own, the program started without DISPLAY:
 #   nested    weston in a window of a virtual X server: the program opens its
-#             window there, says nothing on standard error, and a
-#             termination request ends it with 143 after the report
+#             window there, the window shows the scripted run's picture
+#             under a title bar, the program says nothing on standard
+#             error, and a termination request ends it with 143 after the
+#             report
 #   headless  weston without a seat (its headless back end): no window and
 #             no crash; the run goes on without one and writes the report
 # shellcheck disable=SC2119  # wait_idle takes no arguments here
@@ -20,30 +22,63 @@ source "$here/lib.sh"
 weston_pid=""
 trap '[ -z "$weston_pid" ] || kill -TERM "$weston_pid" 2>/dev/null || true; cleanup' EXIT
 
-start_weston() {  # BACK_END
+start_weston() {  # BACK_END [OPTION...]
   mkdir -m 700 "$work/runtime"
-  XDG_RUNTIME_DIR="$work/runtime" weston --backend="$1" --socket=ogive-test --idle-time=0 \
+  XDG_RUNTIME_DIR="$work/runtime" weston --backend="$1" "${@:2}" --socket=ogive-test --idle-time=0 \
     >"$work/weston.log" 2>&1 &
   weston_pid=$!
   wait_until 20 "the compositor" test -S "$work/runtime/ogive-test"
   ogive_env=(-u DISPLAY XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=ogive-test)
 }
 
+# fraction CROP LEVEL SIDE: the share of the pixels in CROP of weston's
+# screen whose brightest channel is below (SIDE "dark") or above ("light")
+# LEVEL per cent.
+fraction() {
+  convert "$work/screen.png" -crop "$1" +repage -separate -evaluate-sequence max -threshold "$2%" \
+    -format "%[fx:$([ "$3" = dark ] && echo 1-mean || echo mean)]" info:
+}
+
+# True once weston's screen shows the scripted run's picture, found by its
+# pure black (the first row and column have some), with a title bar just
+# above it: nearly all very dark, unlike weston's grey background and its
+# panel, with light letters (the title) on it.
+picture_under_title_bar() {
+  local box x y
+  import -window root -crop 1024x600+0+0 +repage "$work/screen.png" || return 1
+  # The launcher's icon in the panel's corner has black in it too.
+  box=$(convert "$work/screen.png" -fill white +opaque '#000000' -draw 'rectangle 0,0 47,31' -trim \
+    -format '%X %Y' info:) || return 1
+  read -r x y <<<"${box//+/}"
+  [ "$y" -ge 24 ] || return 1
+  convert "$work/screen.png" -crop "640x480+$x+$y" +repage "$work/shown.png" || return 1
+  same_pixels "$work/shown.png" "$work/reference/preview.png" || return 1
+  awk -v dark="$(fraction "640x24+$x+$((y - 24))" 6.3 dark)" \
+    -v light="$(fraction "640x24+$x+$((y - 24))" 78 light)" \
+    'BEGIN { exit !(dark > 0.75 && light > 0.005) }'
+}
+
 require_tools weston
-scripted reference
 case $case_name in
   nested)
+    scripted reference 'snap preview.png'
     start_x 1280x1024
-    start_weston x11-backend.so
+    # The pointer away from weston's window (its top-left 1024x600), so
+    # that no cursor is drawn over the picture.
+    xdotool mousemove 1270 1010
+    # weston's own GL renderer shows the window black under Xvfb.
+    start_weston x11-backend.so --use-pixman
     start_ogive
     wait_idle
     grep -q ' window 640x480 scale 1$' "$work/trace" || fail "no window"
+    wait_until 20 "the picture under a title bar on weston's screen" picture_under_title_bar
     kill -TERM "$ogive_pid"
     wait_exit 20
     expect_normal_end reference 143
     [ ! -s "$work/err" ] || fail "the program wrote to standard error: $(cat "$work/err")"
     ;;
   headless)
+    scripted reference
     unset DISPLAY
     start_weston headless-backend.so
     start_ogive

@@ -438,6 +438,11 @@ void DesktopHost::handle_window_event(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       // The X server keeps no copy of the window's pixels: all of them again.
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // On Wayland the title bar, drawn by the decoration library, is
+      // redrawn for the new state but shown only with the window's next
+      // picture; until then weston shows nothing where the old one was.
       whole_window_ = true;
       note_change();
       break;
