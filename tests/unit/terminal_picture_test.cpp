@@ -339,3 +339,33 @@ TEST(TerminalPicture, SixelLeavesTheBackgroundOutWhereItShowsAlready) {
   show(picture.update(screen.data(), kPalette));
   expect_screen(screen);
 }
+
+// A glyph shown as a character takes one cell; the part of it that reaches
+// into the cell below shows the text's paper there, not pieces of its ink.
+TEST(TerminalPicture, TextShownAsCharactersLeavesItsPaperInTheCellsItReachesInto) {
+  std::vector<uint8_t> screen = black_screen();  // black paper
+  ScreenText text;
+  text.glyphs.push_back({80, 30, 'A', 15, 0});  // rows 30..45: two rows of 20-pixel cells
+  for (int y = 30; y < 46; ++y) {
+    for (int x = 80; x < 88; ++x) {
+      if ((x + y) % 2 == 0 || y >= 38) put(screen, x, y, 15);  // ink over the whole glyph, heaviest below
+    }
+  }
+  const PictureLayout layout = lay_out_picture(PictureMode::kSymbols, {80, 24, 0, 0});
+  ASSERT_EQ(layout.rows, 24);
+  TerminalPicture picture(layout, PictureStyle{});
+  VtermScreen vt(80, 24);
+  vt.feed(picture.update(screen.data(), kPalette, &text));
+  const int col = layout.col + 80 * layout.cols / kScreenWidth;
+  EXPECT_EQ(vt.cell(col, 1).text, "A");
+  EXPECT_EQ(vt.cell(col, 1).fg, 0xFFFFFFu);
+  for (int row = 0; row < 24; ++row) {
+    for (int c = 0; c < 80; ++c) {
+      if (c == col && row == 1) continue;
+      const ScreenCell cell = vt.cell(c, row);
+      const bool ink_shown = cell.bg != 0 || (cell.text != "" && cell.text != " " && cell.fg != 0);
+      EXPECT_FALSE(ink_shown) << c << "," << row << " '" << cell.text << "' " << std::hex << cell.fg << " on "
+                              << cell.bg;
+    }
+  }
+}
