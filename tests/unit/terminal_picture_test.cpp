@@ -369,3 +369,29 @@ TEST(TerminalPicture, TextShownAsCharactersLeavesItsPaperInTheCellsItReachesInto
     }
   }
 }
+
+// On a terminal whose erase leaves its own background, not the colour in
+// force, sixel paints the picture's black too: nothing of the terminal's
+// own colour shows through.
+TEST(TerminalPicture, SixelPaintsTheBackgroundWhereTheTerminalsEraseLeftItsOwn) {
+  const PictureLayout layout = lay_out_picture(PictureMode::kSixel, {120, 40, 8, 16});
+  ASSERT_EQ(layout.scale, 1);
+  const int stride = 120 * 8;
+  std::vector<int> terminal(static_cast<size_t>(stride) * 40 * 16, -1);  // the terminal's own background
+  PictureStyle style;
+  style.erase_fills_background = false;
+  TerminalPicture picture(layout, style);
+  std::vector<uint8_t> screen = black_screen();
+  for (int x = 10; x < 600; ++x) put(screen, x, 100, 14);
+  const std::string bytes = picture.update(screen.data(), kPalette);
+  int row = 0, col = 0;
+  const size_t cursor_end = bytes.rfind('H', bytes.find("\x1bP"));
+  ASSERT_EQ(std::sscanf(bytes.c_str() + bytes.rfind("\x1b[", cursor_end), "\x1b[%d;%dH", &row, &col), 2);
+  paint_sixel(bytes, terminal, stride, (col - 1) * 8, (row - 1) * 16);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const int shown = terminal[static_cast<size_t>(layout.row * 16 + y) * stride + layout.col * 8 + x];
+      ASSERT_EQ(shown, screen[static_cast<size_t>(y) * kScreenWidth + x]) << x << "," << y;
+    }
+  }
+}
