@@ -395,3 +395,45 @@ TEST(TerminalPicture, SixelPaintsTheBackgroundWhereTheTerminalsEraseLeftItsOwn) 
     }
   }
 }
+
+// Between two characters on their own paper, the cells left as they were
+// keep the picture's background: a skip over them is not made of spaces in
+// the paper of the character before.
+TEST(TerminalPicture, CellsBetweenCharactersKeepTheBackground) {
+  std::vector<uint8_t> screen = black_screen();
+  ScreenText text;
+  text.glyphs.push_back({80, 40, 'A', 15, 4});   // on red paper
+  text.glyphs.push_back({104, 40, 'B', 15, 0});  // two cells on, on the background
+  for (int y = 40; y < 56; ++y) std::fill_n(screen.begin() + y * kScreenWidth + 80, 8, 4);
+  const PictureLayout layout = lay_out_picture(PictureMode::kSymbols, {80, 24, 0, 0});
+  TerminalPicture picture(layout, PictureStyle{});
+  VtermScreen vt(80, 24);
+  vt.feed(picture.update(screen.data(), kPalette, &text));
+  const int a = layout.col + 80 * layout.cols / kScreenWidth, row = 40 * layout.rows / kScreenHeight;
+  ASSERT_EQ(vt.cell(a, row).text, "A");
+  ASSERT_EQ(vt.cell(a + 2, row).text, "B");
+  EXPECT_NE(vt.cell(a, row).bg, 0u);
+  EXPECT_EQ(vt.cell(a + 1, row).bg, 0u);
+  EXPECT_EQ(vt.cell(a + 2, row).bg, 0u);
+}
+
+// On a terminal whose erase leaves its own background, every cell of the
+// picture is written, the blank ones in the picture's black too.
+TEST(TerminalPicture, SymbolsWriteEveryCellWhereTheTerminalsEraseLeftItsOwnBackground) {
+  std::vector<uint8_t> screen = black_screen();
+  for (int x = 100; x < 500; ++x) put(screen, x, 200, 15);
+  const PictureLayout layout = lay_out_picture(PictureMode::kSymbols, {80, 24, 0, 0});
+  PictureStyle style;
+  style.erase_fills_background = false;
+  TerminalPicture picture(layout, style);
+  VtermScreen vt(80, 24);
+  vt.feed("\x1b[48;2;9;9;9m\x1b[2J\x1b[m");  // the terminal's own background
+  std::string bytes = picture.update(screen.data(), kPalette);
+  for (size_t at = bytes.find("\x1b[2J"); at != std::string::npos; at = bytes.find("\x1b[2J")) bytes.erase(at, 4);
+  vt.feed(bytes);  // an erase that leaves the terminal's colour: none at all
+  for (int row = layout.row; row < layout.row + layout.rows; ++row) {
+    for (int col = layout.col; col < layout.col + layout.cols; ++col) {
+      ASSERT_EQ(vt.cell(col, row).bg, 0u) << col << "," << row;
+    }
+  }
+}
