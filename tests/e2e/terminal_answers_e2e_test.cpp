@@ -98,7 +98,8 @@ TEST_F(TerminalAnswersTest, AResizeSwitchesBetweenSymbolsAndSixel) {
 
 // OGIVE_TERMINAL_PICTURE=sixel or kitty on a terminal that says nothing of
 // its pixels but its text area's (the window-size queries), and on one that
-// says nothing at all (an 8x16 cell assumed).
+// says nothing at all (an 8x16 cell assumed, and so no mouse reports in
+// pixels, which would be read on a cell the terminal may not have).
 TEST_F(TerminalAnswersTest, ChosenPixelsWithoutACellSize) {
   struct Case {
     const char* picture;
@@ -117,12 +118,13 @@ TEST_F(TerminalAnswersTest, ChosenPixelsWithoutACellSize) {
     run.answer = [&](const std::string& piece) {
       if (c.answers_window && piece.find("\x1b[14t") != npos) run.type("\x1b[4;800;1400t");
       if (c.answers_window && piece.find("\x1b[18t") != npos) run.type("\x1b[8;40;140t");
-      if (piece.find("\x1b[c") != npos) run.type("\x1b[?62;1;6c");  // no sixel said
+      if (piece.find("\x1b[?1016$p") != npos) run.type("\x1b[?1016;2$y");  // it could report in pixels
+      if (piece.find("\x1b[c") != npos) run.type("\x1b[?62;1;6c");         // no sixel said
     };
     ASSERT_TRUE(wait_picture(run));
     const std::string& out = run.output();
     EXPECT_FALSE(has_braille(out));
-    EXPECT_EQ(out.find("\x1b[?1016h"), npos);  // no pixel mouse reports on a guess
+    EXPECT_EQ(out.find("\x1b[?1016h") == npos, !c.answers_window);  // no pixel mouse reports on a guess
     TerminalSize t{size.cols, size.rows, c.cell_width, c.cell_height};
     const PictureLayout layout =
         lay_out_picture(std::string(c.picture) == "sixel" ? PictureMode::kSixel : PictureMode::kKitty, t);
