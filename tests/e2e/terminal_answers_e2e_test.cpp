@@ -175,43 +175,55 @@ TEST_F(TerminalAnswersTest, DirectColourFoundByAsking) {
 }  // namespace
 
 // After a resize the terminal is asked its sizes again: the picture takes
-// the cell it answers now (a font changed with the window), and where the
-// terminal does not answer in time, the sizes it gave before stay, and so
-// does the picture in pixels.
+// what it answers now (a font changed with the window, a largest graphic
+// too narrow for the picture, no cell size at all: symbols then), and where
+// the terminal does not answer in time, the sizes it gave before stay, and
+// so does the picture in pixels.
 TEST_F(TerminalAnswersTest, AfterAResizeThePictureTakesTheSizesAnsweredAgainOrKeepsTheOld) {
   struct Case {
     const char* name;
     bool answers_again;
-    int cell_width, cell_height;  // as the program must take them after the resize
+    std::string cell, largest;    // answered again ("": not)
+    int cell_width, cell_height;  // as the program must take them after the resize; 0: symbols
   };
-  const Case cases[] = {{"a larger cell answered", true, 12, 24}, {"no answer in time", false, 10, 20}};
+  const Case cases[] = {{"a larger cell answered", true, "\x1b[6;24;12t", "", 12, 24},
+                        {"no answer in time", false, "", "", 10, 20},
+                        {"a largest graphic too narrow", true, "\x1b[6;20;10t", "\x1b[?2;0;600;1000S", 0, 0},
+                        {"no cell size answered", true, "", "", 0, 0}};
   const PtySize before{100, 30}, after{120, 40};  // no pixels: the cell only as answered
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDir case_dir;
     write_file("OGIVE.DAT", kExampleJob);
     bool answering = true;
-    std::string cell = "\x1b[6;20;10t";
+    std::string cell = "\x1b[6;20;10t", largest;
     PtyProgram run(case_dir.path(), kOgive, {"TERM=xterm-256color"}, before);
     run.answer = [&](const std::string& piece) {
       if (!answering) return;
-      if (piece.find("\x1b[16t") != npos) run.type(cell);
+      if (!largest.empty() && piece.find("\x1b[?2;1;0S") != npos) run.type(largest);
+      if (!cell.empty() && piece.find("\x1b[16t") != npos) run.type(cell);
       if (piece.find("\x1b[c") != npos) run.type("\x1b[?62;4;6c");
     };
     ASSERT_TRUE(wait_picture(run));
     ASSERT_EQ(sixel_size(run.output()).first, lay_out_picture(PictureMode::kSixel, {100, 30, 10, 20}).cols * 10);
     const size_t mark = run.output().size();
     answering = c.answers_again;
-    cell = "\x1b[6;" + std::to_string(c.cell_height) + ";" + std::to_string(c.cell_width) + "t";
+    cell = c.cell;
+    largest = c.largest;
     run.resize(after);
     ASSERT_TRUE(run.wait_for(
         [&] { return has_braille(run.output().substr(mark)) || sixel_size(run.output(), mark).first > 0; }, 10000));
     ASSERT_TRUE(run.wait_sleeping(10000));
-    const PictureLayout layout =
-        lay_out_picture(PictureMode::kSixel, {after.cols, after.rows, c.cell_width, c.cell_height});
-    ASSERT_EQ(layout.mode, PictureMode::kSixel);
-    EXPECT_FALSE(has_braille(run.output().substr(mark)));
-    EXPECT_EQ(sixel_size(run.output(), mark).first, layout.cols * c.cell_width);
+    if (c.cell_width == 0) {
+      EXPECT_TRUE(has_braille(run.output().substr(mark)));
+      EXPECT_EQ(sixel_size(run.output(), mark).first, 0);
+    } else {
+      const PictureLayout layout =
+          lay_out_picture(PictureMode::kSixel, {after.cols, after.rows, c.cell_width, c.cell_height});
+      ASSERT_EQ(layout.mode, PictureMode::kSixel);
+      EXPECT_FALSE(has_braille(run.output().substr(mark)));
+      EXPECT_EQ(sixel_size(run.output(), mark).first, layout.cols * c.cell_width);
+    }
     run.type("\x1b");
     EXPECT_EQ(run.wait_exit(10000), 0);
   }
