@@ -228,3 +228,18 @@ TEST_F(TerminalAnswersTest, AfterAResizeThePictureTakesTheSizesAnsweredAgainOrKe
     EXPECT_EQ(run.wait_exit(10000), 0);
   }
 }
+
+// A terminal that answered nothing at the start is not asked again at each
+// resize: each time would cost the whole wait for answers that do not come.
+TEST_F(TerminalAnswersTest, ATerminalThatNeverAnsweredIsNotAskedAgainOnAResize) {
+  PtyProgram run(dir.path(), kOgive, {"TERM=xterm-256color", "OGIVE_TERMINAL_PICTURE=sixel"}, PtySize{100, 30});
+  ASSERT_TRUE(wait_picture(run));
+  ASSERT_NE(run.output().find("\x1b[c"), npos);  // asked at the start
+  const size_t mark = run.output().size();
+  run.resize(PtySize{120, 40});
+  ASSERT_TRUE(run.wait_output("\x1b\\", 10000, mark));  // drawn again at the new size
+  ASSERT_TRUE(run.wait_sleeping(10000));
+  EXPECT_EQ(run.output().find("\x1b[c", mark), npos);
+  run.type("\x1b");
+  EXPECT_EQ(run.wait_exit(10000), 0);
+}
