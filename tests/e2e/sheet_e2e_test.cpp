@@ -595,6 +595,8 @@ TEST_F(SheetTest, ASheetThatCannotBeWrittenLeavesTheOlderOne) {
   } cases[] = {
       {"a folder named OGIVE.PDF", "", "ogive: OGIVE.PDF: Is a directory\n"},
       {"a file size limit", "ulimit -f 8; ", "ogive: OGIVE.PDF: File too large\n"},
+      // A long job's sheet (some 130 KB) meets the limit while it is being written, not at its end.
+      {"a file size limit reached mid-write", "ulimit -f 70; ", "ogive: OGIVE.PDF: File too large\n"},
       {"a folder that cannot be written", "",
        "ogive: OGIVE.PDF: cannot create a file in this folder: Permission denied\n"},
   };
@@ -608,6 +610,9 @@ TEST_F(SheetTest, ASheetThatCannotBeWrittenLeavesTheOlderOne) {
       write_file("job/OGIVE.PDF", kOlderSheet);
     }
     if (what == "a folder that cannot be written") chmod("job", 0555);
+    std::string job = kExampleJob;
+    if (what == "a file size limit reached mid-write") job.replace(job.find("dxd = 0.1"), 9, "dxd = 0.0005");
+    write_file("job/OGIVE.DAT", job);
     const ProgramRun made = sheet("--sheet --unit mm job", c.shell_first);
     chmod("job", 0755);
     EXPECT_EQ(made.status, 1) << c.what;

@@ -98,7 +98,8 @@ TEST_F(TerminalAnswersTest, AResizeSwitchesBetweenSymbolsAndSixel) {
 
 // OGIVE_TERMINAL_PICTURE=sixel or kitty on a terminal that says nothing of
 // its pixels but its text area's (the window-size queries), and on one that
-// says nothing at all (an 8x16 cell assumed).
+// says nothing at all (an 8x16 cell assumed, and so no mouse reports in
+// pixels, which would be read on a cell the terminal may not have).
 TEST_F(TerminalAnswersTest, ChosenPixelsWithoutACellSize) {
   struct Case {
     const char* picture;
@@ -117,12 +118,13 @@ TEST_F(TerminalAnswersTest, ChosenPixelsWithoutACellSize) {
     run.answer = [&](const std::string& piece) {
       if (c.answers_window && piece.find("\x1b[14t") != npos) run.type("\x1b[4;800;1400t");
       if (c.answers_window && piece.find("\x1b[18t") != npos) run.type("\x1b[8;40;140t");
-      if (piece.find("\x1b[c") != npos) run.type("\x1b[?62;1;6c");  // no sixel said
+      if (piece.find("\x1b[?1016$p") != npos) run.type("\x1b[?1016;2$y");  // it could report in pixels
+      if (piece.find("\x1b[c") != npos) run.type("\x1b[?62;1;6c");         // no sixel said
     };
     ASSERT_TRUE(wait_picture(run));
     const std::string& out = run.output();
     EXPECT_FALSE(has_braille(out));
-    EXPECT_EQ(out.find("\x1b[?1016h"), npos);  // no pixel mouse reports on a guess
+    EXPECT_EQ(out.find("\x1b[?1016h") == npos, !c.answers_window);  // no pixel mouse reports on a guess
     TerminalSize t{size.cols, size.rows, c.cell_width, c.cell_height};
     const PictureLayout layout =
         lay_out_picture(std::string(c.picture) == "sixel" ? PictureMode::kSixel : PictureMode::kKitty, t);
@@ -171,3 +173,73 @@ TEST_F(TerminalAnswersTest, DirectColourFoundByAsking) {
 }
 
 }  // namespace
+
+// After a resize the terminal is asked its sizes again: the picture takes
+// what it answers now (a font changed with the window, a largest graphic
+// too narrow for the picture, no cell size at all: symbols then), and where
+// the terminal does not answer in time, the sizes it gave before stay, and
+// so does the picture in pixels.
+TEST_F(TerminalAnswersTest, AfterAResizeThePictureTakesTheSizesAnsweredAgainOrKeepsTheOld) {
+  struct Case {
+    const char* name;
+    bool answers_again;
+    std::string cell, largest;    // answered again ("": not)
+    int cell_width, cell_height;  // as the program must take them after the resize; 0: symbols
+  };
+  const Case cases[] = {{"a larger cell answered", true, "\x1b[6;24;12t", "", 12, 24},
+                        {"no answer in time", false, "", "", 10, 20},
+                        {"a largest graphic too narrow", true, "\x1b[6;20;10t", "\x1b[?2;0;600;1000S", 0, 0},
+                        {"no cell size answered", true, "", "", 0, 0}};
+  const PtySize before{100, 30}, after{120, 40};  // no pixels: the cell only as answered
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir case_dir;
+    write_file("OGIVE.DAT", kExampleJob);
+    bool answering = true;
+    std::string cell = "\x1b[6;20;10t", largest;
+    PtyProgram run(case_dir.path(), kOgive, {"TERM=xterm-256color"}, before);
+    run.answer = [&](const std::string& piece) {
+      if (!answering) return;
+      if (!largest.empty() && piece.find("\x1b[?2;1;0S") != npos) run.type(largest);
+      if (!cell.empty() && piece.find("\x1b[16t") != npos) run.type(cell);
+      if (piece.find("\x1b[c") != npos) run.type("\x1b[?62;4;6c");
+    };
+    ASSERT_TRUE(wait_picture(run));
+    ASSERT_EQ(sixel_size(run.output()).first, lay_out_picture(PictureMode::kSixel, {100, 30, 10, 20}).cols * 10);
+    const size_t mark = run.output().size();
+    answering = c.answers_again;
+    cell = c.cell;
+    largest = c.largest;
+    run.resize(after);
+    ASSERT_TRUE(run.wait_for(
+        [&] { return has_braille(run.output().substr(mark)) || sixel_size(run.output(), mark).first > 0; }, 10000));
+    ASSERT_TRUE(run.wait_sleeping(10000));
+    if (c.cell_width == 0) {
+      EXPECT_TRUE(has_braille(run.output().substr(mark)));
+      EXPECT_EQ(sixel_size(run.output(), mark).first, 0);
+    } else {
+      const PictureLayout layout =
+          lay_out_picture(PictureMode::kSixel, {after.cols, after.rows, c.cell_width, c.cell_height});
+      ASSERT_EQ(layout.mode, PictureMode::kSixel);
+      EXPECT_FALSE(has_braille(run.output().substr(mark)));
+      EXPECT_EQ(sixel_size(run.output(), mark).first, layout.cols * c.cell_width);
+    }
+    run.type("\x1b");
+    EXPECT_EQ(run.wait_exit(10000), 0);
+  }
+}
+
+// A terminal that answered nothing at the start is not asked again at each
+// resize: each time would cost the whole wait for answers that do not come.
+TEST_F(TerminalAnswersTest, ATerminalThatNeverAnsweredIsNotAskedAgainOnAResize) {
+  PtyProgram run(dir.path(), kOgive, {"TERM=xterm-256color", "OGIVE_TERMINAL_PICTURE=sixel"}, PtySize{100, 30});
+  ASSERT_TRUE(wait_picture(run));
+  ASSERT_NE(run.output().find("\x1b[c"), npos);  // asked at the start
+  const size_t mark = run.output().size();
+  run.resize(PtySize{120, 40});
+  ASSERT_TRUE(run.wait_output("\x1b\\", 10000, mark));  // drawn again at the new size
+  ASSERT_TRUE(run.wait_sleeping(10000));
+  EXPECT_EQ(run.output().find("\x1b[c", mark), npos);
+  run.type("\x1b");
+  EXPECT_EQ(run.wait_exit(10000), 0);
+}

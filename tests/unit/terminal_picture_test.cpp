@@ -339,3 +339,101 @@ TEST(TerminalPicture, SixelLeavesTheBackgroundOutWhereItShowsAlready) {
   show(picture.update(screen.data(), kPalette));
   expect_screen(screen);
 }
+
+// A glyph shown as a character takes one cell; the part of it that reaches
+// into the cell below shows the text's paper there, not pieces of its ink.
+TEST(TerminalPicture, TextShownAsCharactersLeavesItsPaperInTheCellsItReachesInto) {
+  std::vector<uint8_t> screen = black_screen();  // black paper
+  ScreenText text;
+  text.glyphs.push_back({80, 30, 'A', 15, 0});  // rows 30..45: two rows of 20-pixel cells
+  for (int y = 30; y < 46; ++y) {
+    for (int x = 80; x < 88; ++x) {
+      if ((x + y) % 2 == 0 || y >= 38) put(screen, x, y, 15);  // ink over the whole glyph, heaviest below
+    }
+  }
+  const PictureLayout layout = lay_out_picture(PictureMode::kSymbols, {80, 24, 0, 0});
+  ASSERT_EQ(layout.rows, 24);
+  TerminalPicture picture(layout, PictureStyle{});
+  VtermScreen vt(80, 24);
+  vt.feed(picture.update(screen.data(), kPalette, &text));
+  const int col = layout.col + 80 * layout.cols / kScreenWidth;
+  EXPECT_EQ(vt.cell(col, 1).text, "A");
+  EXPECT_EQ(vt.cell(col, 1).fg, 0xFFFFFFu);
+  for (int row = 0; row < 24; ++row) {
+    for (int c = 0; c < 80; ++c) {
+      if (c == col && row == 1) continue;
+      const ScreenCell cell = vt.cell(c, row);
+      const bool ink_shown = cell.bg != 0 || (cell.text != "" && cell.text != " " && cell.fg != 0);
+      EXPECT_FALSE(ink_shown) << c << "," << row << " '" << cell.text << "' " << std::hex << cell.fg << " on "
+                              << cell.bg;
+    }
+  }
+}
+
+// On a terminal whose erase leaves its own background, not the colour in
+// force, sixel paints the picture's black too: nothing of the terminal's
+// own colour shows through.
+TEST(TerminalPicture, SixelPaintsTheBackgroundWhereTheTerminalsEraseLeftItsOwn) {
+  const PictureLayout layout = lay_out_picture(PictureMode::kSixel, {120, 40, 8, 16});
+  ASSERT_EQ(layout.scale, 1);
+  const int stride = 120 * 8;
+  std::vector<int> terminal(static_cast<size_t>(stride) * 40 * 16, -1);  // the terminal's own background
+  PictureStyle style;
+  style.erase_fills_background = false;
+  TerminalPicture picture(layout, style);
+  std::vector<uint8_t> screen = black_screen();
+  for (int x = 10; x < 600; ++x) put(screen, x, 100, 14);
+  const std::string bytes = picture.update(screen.data(), kPalette);
+  int row = 0, col = 0;
+  const size_t cursor_end = bytes.rfind('H', bytes.find("\x1bP"));
+  ASSERT_EQ(std::sscanf(bytes.c_str() + bytes.rfind("\x1b[", cursor_end), "\x1b[%d;%dH", &row, &col), 2);
+  paint_sixel(bytes, terminal, stride, (col - 1) * 8, (row - 1) * 16);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const int shown = terminal[static_cast<size_t>(layout.row * 16 + y) * stride + layout.col * 8 + x];
+      ASSERT_EQ(shown, screen[static_cast<size_t>(y) * kScreenWidth + x]) << x << "," << y;
+    }
+  }
+}
+
+// Between two characters on their own paper, the cells left as they were
+// keep the picture's background: a skip over them is not made of spaces in
+// the paper of the character before.
+TEST(TerminalPicture, CellsBetweenCharactersKeepTheBackground) {
+  std::vector<uint8_t> screen = black_screen();
+  ScreenText text;
+  text.glyphs.push_back({80, 40, 'A', 15, 4});   // on red paper
+  text.glyphs.push_back({104, 40, 'B', 15, 0});  // two cells on, on the background
+  for (int y = 40; y < 56; ++y) std::fill_n(screen.begin() + y * kScreenWidth + 80, 8, 4);
+  const PictureLayout layout = lay_out_picture(PictureMode::kSymbols, {80, 24, 0, 0});
+  TerminalPicture picture(layout, PictureStyle{});
+  VtermScreen vt(80, 24);
+  vt.feed(picture.update(screen.data(), kPalette, &text));
+  const int a = layout.col + 80 * layout.cols / kScreenWidth, row = 40 * layout.rows / kScreenHeight;
+  ASSERT_EQ(vt.cell(a, row).text, "A");
+  ASSERT_EQ(vt.cell(a + 2, row).text, "B");
+  EXPECT_NE(vt.cell(a, row).bg, 0u);
+  EXPECT_EQ(vt.cell(a + 1, row).bg, 0u);
+  EXPECT_EQ(vt.cell(a + 2, row).bg, 0u);
+}
+
+// On a terminal whose erase leaves its own background, every cell of the
+// picture is written, the blank ones in the picture's black too.
+TEST(TerminalPicture, SymbolsWriteEveryCellWhereTheTerminalsEraseLeftItsOwnBackground) {
+  std::vector<uint8_t> screen = black_screen();
+  for (int x = 100; x < 500; ++x) put(screen, x, 200, 15);
+  const PictureLayout layout = lay_out_picture(PictureMode::kSymbols, {80, 24, 0, 0});
+  PictureStyle style;
+  style.erase_fills_background = false;
+  TerminalPicture picture(layout, style);
+  VtermScreen vt(80, 24);
+  vt.feed("\x1b[48;2;9;9;9m\x1b[2J\x1b[m");  // the terminal's own background
+  std::string bytes = picture.update(screen.data(), kPalette);
+  for (size_t at = bytes.find("\x1b[2J"); at != std::string::npos; at = bytes.find("\x1b[2J")) bytes.erase(at, 4);
+  vt.feed(bytes);  // an erase that leaves the terminal's colour: none at all
+  for (int row = layout.row; row < layout.row + layout.rows; ++row) {
+    for (int col = layout.col; col < layout.col + layout.cols; ++col) {
+      ASSERT_EQ(vt.cell(col, row).bg, 0u) << col << "," << row;
+    }
+  }
+}

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <deque>
+#include <string>
+
+#include "platform/host/tty/tty_input.h"
 
 namespace {
 
@@ -120,3 +126,20 @@ TEST(TerminalQuery, ColoursFromTheEnvironmentAndTerminfo) {
 }
 
 }  // namespace
+
+// A click made while the terminal is being asked is not lost among the
+// answers: it stays for the program, in the order it came.
+TEST(TerminalQuery, MouseReportsThatComeWithTheAnswersAreKept) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  const std::string sent = "\x1b[<0;10;5M\x1b[6;16;8t\x1b[<0;10;5m\x1b[?62;4c";
+  ASSERT_EQ(write(in[1], sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+  TerminalInput input(in[0]);
+  const TerminalAnswers answers = ask_terminal(out[1], input, false);
+  EXPECT_TRUE(answers.complete);
+  EXPECT_EQ(answers.cell_width, 8);
+  const std::deque<std::string> expected{"\x1b[<0;10;5M", "\x1b[<0;10;5m"};
+  EXPECT_EQ(input.decoder.reports, expected);
+  for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+}
