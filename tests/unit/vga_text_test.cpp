@@ -149,25 +149,27 @@ TEST(VgaFont, UpperHalfFollowsCp437) {
   for (unsigned char bits : kFont8x16[0x20]) EXPECT_EQ(bits, 0x00);
 }
 
+// The text layer as "A@16,16 B@24,16 ": each glyph's character and place.
+std::string text() {
+  ScreenText t;
+  read_screen_text(t);
+  std::string codes;
+  for (const ScreenGlyph& g : t.glyphs) {
+    codes += static_cast<char>(g.code);
+    codes += '@';  // piece by piece: "@" + text trips g++ 12's -Wrestrict at -O2
+    codes += std::to_string(g.x);
+    codes += ',';
+    codes += std::to_string(g.y);
+    codes += ' ';
+  }
+  return codes;
+}
+
 // The text layer a host reads: the glyphs drawn, where they still stand as
 // drawn. A line over one ends it; an image carries its glyphs where it is
 // put; a label put a little below another, over the other's lowest rows,
 // leaves both; a clear ends all.
 TEST_F(VgaText, TheTextLayerFollowsThePixels) {
-  const auto text = [] {
-    ScreenText t;
-    read_screen_text(t);
-    std::string codes;
-    for (const ScreenGlyph& g : t.glyphs) {
-      codes += static_cast<char>(g.code);
-      codes += '@';  // piece by piece: "@" + text trips g++ 12's -Wrestrict at -O2
-      codes += std::to_string(g.x);
-      codes += ',';
-      codes += std::to_string(g.y);
-      codes += ' ';
-    }
-    return codes;
-  };
   gfx_set_text_colour(14);
   gfx_set_text_pos(2, 3);
   gfx_out_text("AB");
@@ -198,20 +200,6 @@ TEST_F(VgaText, TheTextLayerFollowsThePixels) {
 // screen's last column and row; an image taken to a glyph's right edge
 // exactly carries it where the image is put.
 TEST_F(VgaText, AGlyphStandsWhileHalfOfItShowsAndToTheScreensEdges) {
-  const auto text = [] {
-    ScreenText t;
-    read_screen_text(t);
-    std::string codes;
-    for (const ScreenGlyph& g : t.glyphs) {
-      codes += static_cast<char>(g.code);
-      codes += '@';
-      codes += std::to_string(g.x);
-      codes += ',';
-      codes += std::to_string(g.y);
-      codes += ' ';
-    }
-    return codes;
-  };
   gfx_set_text_colour(14);
   gfx_set_text_pos(30, 80);
   gfx_out_text("Z");
