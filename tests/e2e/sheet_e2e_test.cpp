@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sheet/sheet_layout.h"
@@ -1005,6 +1007,75 @@ TEST_F(SheetTest, TheFirstPageTakesLittleInk) {
     double ink = 0;
     for (size_t k = start; k < pgm.size(); k++) ink += (255 - static_cast<unsigned char>(pgm[k])) / 255.0;
     EXPECT_LE(ink / (static_cast<double>(width) * height), 0.15) << job;
+  }
+}
+
+// Where each tool drawn in page 1's preview starts (its first point: a flat
+// tool's top left corner, a round one's rightmost point), in the order
+// drawn, from poppler's SVG of the page: the tools are the paths in the
+// yellow of the screen's tools darkened for paper (red and green equal, not
+// black, blue well below them), each figure one "M x y" followed by lines
+// or curves.
+std::vector<std::pair<double, double>> tools_on_page_one(const std::string& pdf) {
+  tool_output("pdftocairo -svg -f 1 -l 1 " + pdf + " page.svg");
+  const std::string svg = read_file("page.svg");
+  std::vector<std::pair<double, double>> starts;
+  for (size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1)) {
+    const size_t end = svg.find("/>", at), colour = svg.find("stroke:rgb(", at);
+    if (colour > end) continue;
+    double r = 0, g = 0, b = 0;
+    if (std::sscanf(svg.c_str() + colour, "stroke:rgb(%lf%%,%lf%%,%lf%%)", &r, &g, &b) != 3) continue;
+    if (r == 0 || r != g || b > r / 2) continue;
+    const size_t d = svg.find(" d=\"", at) + 4;
+    std::istringstream path(svg.substr(d, svg.find('"', d) - d));
+    std::string word, next;
+    double x = 0, y = 0;
+    while (path >> word) {
+      if (word == "M" && path >> x >> y >> next && (next == "L" || next == "C")) starts.emplace_back(x, y);
+    }
+  }
+  return starts;
+}
+
+// The preview draws the tool at every pass, as the screen does; only a
+// tool that a printer could not tell from the last one drawn (every figure
+// within 0.02 pt of it) is left out, so that a fine job's million tools do
+// not make a huge page. Passes 1 pt and 0.05 pt apart on A4's preview: each
+// tool drawn, flat or round; passes 0.002 pt apart: no tool drawn within
+// 0.02 pt of the one drawn before it, and still one at least every 0.1 pt of
+// the way.
+TEST_F(SheetTest, ThePreviewDrawsEveryToolAPrinterCanTellApart) {
+  const struct {
+    const char* toolt;
+    const char* dxd;        // on A4's preview, 98 pt a unit of the job
+    bool every_pass_drawn;  // else the passes stand closer than a printer's dot
+  } cases[] = {
+      {"1", "0.01", true},   {"0", "0.01", true},     {"1", "0.0005", true},
+      {"0", "0.0005", true}, {"1", "0.00002", false}, {"0", "0.00002", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("toolt ") + c.toolt + ", dxd " + c.dxd);
+    const std::string job = "Fine\n" + job_file("1", c.toolt, "0.1", c.dxd, "0.75", "1");
+    write_file("job/OGIVE.DAT", job);
+    ASSERT_EQ(sheet("--sheet job").status, 0);
+    std::string report;
+    ASSERT_EQ(run_of(job, &report).status, 0);
+    const size_t passes = report_rows(report).size();
+    const std::vector<std::pair<double, double>> tools = tools_on_page_one("job/OGIVE.PDF");
+    if (c.every_pass_drawn) {
+      EXPECT_EQ(tools.size(), passes);
+      continue;
+    }
+    ASSERT_GT(tools.size(), 1u);
+    EXPECT_LT(tools.size(), passes / 4);
+    for (size_t k = 1; k < tools.size(); k++) {
+      const double apart =
+          std::max(std::abs(tools[k].first - tools[k - 1].first), std::abs(tools[k].second - tools[k - 1].second));
+      // Each point is kept to 1/256 pt twice: by cairo writing the sheet,
+      // and by poppler's cairo writing the SVG.
+      EXPECT_GE(apart, 0.02 - 2.0 / 256) << "tool " << k;
+      EXPECT_LT(apart, 0.1) << "tool " << k;
+    }
   }
 }
 
