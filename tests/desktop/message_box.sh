@@ -86,6 +86,31 @@ for failure in missing refused no_report no_sheet; do
   done
 done
 
+# A run asked to end while it reads a job file that does not end for a
+# reader (a sparse file of 50 GB) has failed at nothing: with --message-box
+# it shows no box saying the job file could not be opened, and ends at once
+# by the signal, saying nothing and leaving no report. (SIGTERM: a shell
+# without job control starts it with Ctrl-C's SIGINT ignored; the pty tests
+# in tests/e2e/endless_job_e2e_test.cpp send both.)
+folder=$work/endless
+mkdir -p "$folder"
+truncate -s 50G "$folder/OGIVE.DAT"
+(cd "$folder" && exec "$ogive" --message-box >"$work/out" 2>"$work/err" </dev/null) &
+ogive_pid=$!
+bytes_read() {
+  local read
+  read=$(awk '$1 == "rchar:" {print $2}' "/proc/$ogive_pid/io" 2>/dev/null) || true
+  echo "${read:-0}"
+}
+wait_until 20 "the endless job file to be read" eval '[ "$(bytes_read)" -gt $((8 << 20)) ]'
+kill -TERM "$ogive_pid"
+wait_until 20 "the interrupted run to end" eval '! ogive_running || [ -n "$(message_box)" ]'
+[ -z "$(message_box)" ] || fail "interrupted: a message box after the end request"
+wait_exit 20
+[ "$ogive_status" = $((128 + 15)) ] || fail "interrupted: exit status $ogive_status"
+if [ -s "$work/out" ] || [ -s "$work/err" ]; then fail "interrupted: output: $(cat -A "$work/out" "$work/err")"; fi
+[ ! -e "$folder/OGIVE.OUT" ] || fail "interrupted: OGIVE.OUT created"
+
 # A job that runs but has a line that --check flags: with --message-box the
 # note's box comes first, and no window until it is closed; the window's
 # title then carries the note too. (The box's text is the notifier's, which
