@@ -6,15 +6,19 @@
 // written leave no PDF (an older one as it was) and no file behind.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -587,6 +591,16 @@ TEST_F(SheetTest, UsageErrorsWriteNoSheet) {
   }
 }
 
+// A file system of 100 KiB mounted on folder, in a mount namespace of this
+// process's own (which the programs it starts share), so that nothing stays
+// mounted should the test die. False where mounting is not allowed (no
+// root, a container that forbids it): the caller then leaves its case out.
+bool small_file_system_on(const char* folder) {
+  static const bool own_namespace =
+      unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  return own_namespace && mount("tmpfs", folder, "tmpfs", 0, "size=100k") == 0;
+}
+
 TEST_F(SheetTest, ASheetThatCannotBeWrittenLeavesTheOlderOne) {
   write_file("job/OGIVE.DAT", kExampleJob);
   const bool permissions = programs_started_without_permission_override();
@@ -601,10 +615,17 @@ TEST_F(SheetTest, ASheetThatCannotBeWrittenLeavesTheOlderOne) {
       {"a file size limit reached mid-write", "ulimit -f 70; ", "ogive: OGIVE.PDF: File too large\n"},
       {"a folder that cannot be written", "",
        "ogive: OGIVE.PDF: cannot create a file in this folder: Permission denied\n"},
+      // The same long job's sheet on a file system with room for some 90 KB.
+      {"a full file system mid-write", "", "ogive: OGIVE.PDF: No space left on device\n"},
   };
   for (const auto& c : cases) {
     const std::string what = c.what;
     if (what == "a folder that cannot be written" && !permissions) continue;
+    const bool long_job = what == "a file size limit reached mid-write" || what == "a full file system mid-write";
+    if (what == "a full file system mid-write" && !small_file_system_on("job")) {
+      std::cout << "not tried here, as no file system can be mounted: " << what << "\n";
+      continue;
+    }
     std::filesystem::remove_all("job/OGIVE.PDF");
     if (what == "a folder named OGIVE.PDF") {
       mkdir("job/OGIVE.PDF", 0755);
@@ -613,7 +634,7 @@ TEST_F(SheetTest, ASheetThatCannotBeWrittenLeavesTheOlderOne) {
     }
     if (what == "a folder that cannot be written") chmod("job", 0555);
     std::string job = kExampleJob;
-    if (what == "a file size limit reached mid-write") job.replace(job.find("dxd = 0.1"), 9, "dxd = 0.0005");
+    if (long_job) job.replace(job.find("dxd = 0.1"), 9, "dxd = 0.0005");
     write_file("job/OGIVE.DAT", job);
     const ProgramRun made = sheet("--sheet --unit mm job", c.shell_first);
     chmod("job", 0755);
@@ -626,6 +647,9 @@ TEST_F(SheetTest, ASheetThatCannotBeWrittenLeavesTheOlderOne) {
       EXPECT_EQ(read_file("job/OGIVE.PDF"), kOlderSheet) << c.what;
     }
     EXPECT_EQ(files_in_job(), (std::vector<std::string>{"OGIVE.DAT", "OGIVE.PDF"})) << c.what;
+    if (what == "a full file system mid-write") {
+      EXPECT_EQ(umount("job"), 0) << std::strerror(errno);
+    }
   }
 }
 
