@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cli/starter_job.h"
@@ -231,12 +232,16 @@ TEST_F(BatchTest, TheStarterJobReadsCleanAndNeverReplacesAJob) {
 // No preview asked for: under a display the run opens no window and
 // loads no display or picture library, and ends at once.
 TEST_F(BatchTest, NoPreviewLoadsNoDisplayOrPictureLibraryUnderADisplay) {
+  // The shell execs the program, so no trap of its own could end the X
+  // server: the test does, by the number it leaves.
   const std::string with_display =
-      "Xvfb -displayfd 1 -nolisten tcp >display.txt 2>/dev/null & xvfb=$!; trap 'kill $xvfb' EXIT; "
+      "Xvfb -displayfd 1 -nolisten tcp >display.txt 2>/dev/null & echo $! >xvfb.pid; "
       "for i in $(seq 600); do [ -s display.txt ] && break; sleep 0.05; done; [ -s display.txt ] || exit 99; "
       "export DISPLAY=:$(cat display.txt) LD_DEBUG=libs; ";
   for (const char* args : {"--no-preview good", "--picture p.png good"}) {
     const ProgramRun run = run_built_program(dir.path(), "ogive", args, with_display);
+    const pid_t xvfb = std::atoi(read_file("xvfb.pid").c_str());
+    if (xvfb > 0) kill(xvfb, SIGTERM);
     EXPECT_EQ(run.status, 0) << args;
     EXPECT_EQ(run.out, "data written to: OGIVE.OUT\n") << args;
     ASSERT_NE(run.err.find("calling init: "), npos) << run.err;
