@@ -30,6 +30,16 @@ void append_utf8(std::string& out, uint32_t c) {
 
 }  // namespace
 
+uint32_t fixed_colour_rgb(int index) {
+  if (index >= 232) {
+    const uint32_t grey = 8 + 10 * static_cast<uint32_t>(index - 232);
+    return grey << 16 | grey << 8 | grey;
+  }
+  constexpr uint32_t kLevel[6] = {0, 95, 135, 175, 215, 255};
+  const int cube = index - 16;
+  return kLevel[cube / 36] << 16 | kLevel[cube / 6 % 6] << 8 | kLevel[cube % 6];
+}
+
 VtermScreen::VtermScreen(int cols, int rows) : cols_(cols), rows_(rows), vt_(vterm_new(rows, cols)) {
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);

@@ -9,6 +9,10 @@
 struct VTerm;
 struct VTermScreen;
 
+// The colour a 256-colour terminal shows for an index of its 240 fixed ones
+// (16 to 255): a 6x6x6 cube, then a ramp of greys.
+uint32_t fixed_colour_rgb(int index);
+
 struct ScreenCell {
   std::string text;  // the character as UTF-8, "" for an empty cell
   uint32_t fg = 0;   // 0xRRGGBB, as the emulator shows it

@@ -164,18 +164,6 @@ TEST(TerminalPicture, ColourDepthsAndSymbolSets) {
 
 }  // namespace
 
-// The colour xterm shows for an index of its 240 fixed ones: a 6x6x6 cube,
-// then a ramp of greys.
-uint32_t xterm_rgb(int index) {
-  if (index >= 232) {
-    const uint32_t grey = 8 + 10 * static_cast<uint32_t>(index - 232);
-    return grey << 16 | grey << 8 | grey;
-  }
-  constexpr uint32_t kLevel[6] = {0, 95, 135, 175, 215, 255};
-  const int cube = index - 16;
-  return kLevel[cube / 36] << 16 | kLevel[cube / 6 % 6] << 8 | kLevel[cube % 6];
-}
-
 // Bands of every colour of the program's palette side by side, as a
 // terminal shows them (libvterm): each band's cells in one colour, the
 // colour the band gets alone, whatever came before it on its row; and in
@@ -235,9 +223,9 @@ TEST(TerminalPicture, IndexedColoursAreEachCellsOwnAndThePalettes) {
         return std::sqrt(d);
       };
       double nearest = 1e9;
-      for (int index = 16; index < 256; ++index) nearest = std::min(nearest, distance(xterm_rgb(index)));
+      for (int index = 16; index < 256; ++index) nearest = std::min(nearest, distance(fixed_colour_rgb(index)));
       const int chosen = cell_of_band(vt, colour).fg_index;
-      EXPECT_LE(distance(xterm_rgb(chosen)), nearest * 1.25 + 8) << "band " << colour << ": " << chosen;
+      EXPECT_LE(distance(fixed_colour_rgb(chosen)), nearest * 1.25 + 8) << "band " << colour << ": " << chosen;
     }
   }
 }

@@ -156,7 +156,7 @@ std::string TerminalPicture::update(const uint8_t* pixels, const uint32_t* palet
         }
       }
     }
-    symbols_->update(under.empty() ? pixels : under.data(), region, rgb_, text_, out);
+    symbols_->update(under.empty() ? pixels : under.data(), region, text_, out);
     beyond_ = std::move(beyond);
     symbols_->update_beyond(beyond_, out);
   } else {

@@ -1,5 +1,12 @@
 // terminal_symbols: dots from the pixels, libchafa's canvas of symbols over
 // them, the changed cells written.
+//
+// The library picks each cell's symbol from its lit dots alone, drawn white
+// on black; the cell's colour is the palette's, as the library matches it to
+// the terminal's. With only the foreground coloured, the library takes a
+// pixel whose channels add up to less than about a quarter of white as
+// background (libchafa 1.12): a dark colour's dots would vanish, and a cell
+// full of one would come back blank, with no colour at all.
 #include "platform/host/terminal/terminal_symbols.h"
 
 #include <algorithm>
@@ -88,8 +95,7 @@ struct TerminalSymbols::Canvas {
   std::vector<Cell> shown;         // cols x rows; glyph 0: not known
   std::vector<Cell> shown_beyond;  // spare_cols x rows, right of the picture
   Cell blank;                      // a cell of the background colour alone
-  gint ink[kPaletteSize] = {};     // each palette colour as the library gives it, as the
-  gint paper[kPaletteSize] = {};   // colour of a character and of its cell
+  gint colour[kPaletteSize] = {};  // each palette colour as the terminal is to show it
   int dots_across = 2;
   int dots_down = 4;
 
@@ -118,6 +124,7 @@ TerminalSymbols::TerminalSymbols(const PictureLayout& layout, SymbolSet symbols,
   }
   c.config = new_config(canvas_mode(colours_));
   chafa_canvas_config_set_symbol_map(c.config, c.symbols);
+  chafa_canvas_config_set_bg_color(c.config, 0x000000);
   // Only the dots take a colour; every cell's background is the picture's.
   // Braille dots do not fill their cell, so the other way round (dark dots
   // on a light cell) would not look like the picture at all.
@@ -129,28 +136,14 @@ TerminalSymbols::~TerminalSymbols() = default;
 
 int TerminalSymbols::take_palette(const uint32_t* rgb) {
   Canvas& c = *canvas_;
-  Cell blank{' ', -1, -1};
-  {
-    // The background as the library gives it in this colour mode: the
-    // colours of a cell of colour 0 alone, with background colours on.
-    ChafaCanvasConfig* probe = new_config(canvas_mode(colours_));
-    chafa_canvas_config_set_geometry(probe, 1, 1);
-    std::vector<uint8_t> one(kSymbolPixels * kSymbolPixels * kPixelBytes);
-    for (size_t at = 0; at < one.size(); at += kPixelBytes) put_rgb(one, at, rgb[0]);
-    ChafaCanvas* canvas = chafa_canvas_new(probe);
-    chafa_canvas_draw_all_pixels(canvas, kPixelType, one.data(), kSymbolPixels, kSymbolPixels,
-                                 kSymbolPixels * kPixelBytes);
-    gint fg = 0;
-    chafa_canvas_get_raw_colors_at(canvas, 0, 0, &fg, &blank.bg);
-    chafa_canvas_unref(canvas);
-    chafa_canvas_config_unref(probe);
-  }
-  chafa_canvas_config_set_bg_color(c.config, rgb[0]);
-  c.blank = blank;
-  // Each colour as the dots of a cell full of it get it: the colours of
-  // characters, in the same terms as the symbols'.
-  // One row of sixteen cells, each full of its colour, drawn at once.
-  chafa_canvas_config_set_geometry(c.config, kPaletteSize, 1);
+  // Each colour as the library matches it in this colour mode: the
+  // background of a cell full of it, in a row of sixteen such cells made
+  // of spaces alone, with background colours on.
+  ChafaSymbolMap* spaces = chafa_symbol_map_new();
+  chafa_symbol_map_add_by_tags(spaces, CHAFA_SYMBOL_TAG_SPACE);
+  ChafaCanvasConfig* probe = new_config(canvas_mode(colours_));
+  chafa_canvas_config_set_symbol_map(probe, spaces);
+  chafa_canvas_config_set_geometry(probe, kPaletteSize, 1);
   const int width = kPaletteSize * kSymbolPixels;
   std::vector<uint8_t> row(static_cast<size_t>(width) * kSymbolPixels * kPixelBytes);
   for (int x = 0; x < width; ++x) {
@@ -158,15 +151,17 @@ int TerminalSymbols::take_palette(const uint32_t* rgb) {
       put_rgb(row, (static_cast<size_t>(y) * width + x) * kPixelBytes, rgb[x / kSymbolPixels]);
     }
   }
-  ChafaCanvas* canvas = chafa_canvas_new(c.config);
+  ChafaCanvas* canvas = chafa_canvas_new(probe);
   chafa_canvas_draw_all_pixels(canvas, kPixelType, row.data(), width, kSymbolPixels, width * kPixelBytes);
   for (int i = 0; i < kPaletteSize; ++i) {
-    gint bg = 0;
-    chafa_canvas_get_raw_colors_at(canvas, i, 0, &c.ink[i], &bg);
-    c.paper[i] = i == 0 ? blank.bg : c.ink[i];
+    gint unused_fg = 0;
+    chafa_canvas_get_raw_colors_at(canvas, i, 0, &unused_fg, &c.colour[i]);
   }
   chafa_canvas_unref(canvas);
-  return blank.bg;
+  chafa_canvas_config_unref(probe);
+  chafa_symbol_map_unref(spaces);
+  c.blank = Cell{' ', -1, c.colour[0]};
+  return c.blank.bg;
 }
 
 void TerminalSymbols::cleared(bool erase_fills_background) {
@@ -187,8 +182,8 @@ void TerminalSymbols::update_beyond(const std::vector<ScreenGlyph>& beyond, std:
       const ScreenGlyph& glyph = beyond[at];
       Cell cell = c.blank;
       if (glyph.code != 0) {
-        cell = Cell{glyph.code == kCutMark ? gunichar{0x2026} : gunichar{glyph.code}, c.ink[glyph.ink % kPaletteSize],
-                    c.paper[glyph.paper % kPaletteSize]};
+        cell = Cell{glyph.code == kCutMark ? gunichar{0x2026} : gunichar{glyph.code},
+                    c.colour[glyph.ink % kPaletteSize], c.colour[glyph.paper % kPaletteSize]};
       }
       if (c.shown_beyond[at] == cell) continue;
       append_cursor_position(out, layout_.row + row, layout_.col + layout_.cols + k);
@@ -199,8 +194,8 @@ void TerminalSymbols::update_beyond(const std::vector<ScreenGlyph>& beyond, std:
   }
 }
 
-void TerminalSymbols::update(const uint8_t* pixels, const CellRegion& region, const uint32_t* rgb,
-                             const std::vector<ScreenGlyph>& text, std::string& out) {
+void TerminalSymbols::update(const uint8_t* pixels, const CellRegion& region, const std::vector<ScreenGlyph>& text,
+                             std::string& out) {
   Canvas& c = *canvas_;
   const int cols = region.col1 - region.col0, rows = region.row1 - region.row0;
   const int across = c.dots_across, down = c.dots_down;
@@ -227,9 +222,10 @@ void TerminalSymbols::update(const uint8_t* pixels, const CellRegion& region, co
   }
   // A cell shows one colour on the background: where lines of two colours
   // meet, the cell takes its commonest one for all its dots, instead of a
-  // blend that is in no palette.
+  // blend that is in no palette. The library sees the lit dots white.
   const int width = cols * kSymbolPixels, height = rows * kSymbolPixels;
   std::vector<uint8_t> image(static_cast<size_t>(width) * height * kPixelBytes);
+  std::vector<uint8_t> cell_colour(static_cast<size_t>(cols) * rows);
   for (int cy = 0; cy < rows; ++cy) {
     for (int cx = 0; cx < cols; ++cx) {
       std::fill(count, count + kPaletteSize, 0);
@@ -237,11 +233,11 @@ void TerminalSymbols::update(const uint8_t* pixels, const CellRegion& region, co
         for (int dx = 0; dx < across; ++dx)
           ++count[dots[static_cast<size_t>(cy * down + dy) * dots_w + cx * across + dx]];
       }
-      const int colour = commonest_colour(count);
+      cell_colour[static_cast<size_t>(cy) * cols + cx] = static_cast<uint8_t>(commonest_colour(count));
       for (int dy = 0; dy < down; ++dy) {
         for (int dx = 0; dx < across; ++dx) {
           const bool lit = dots[static_cast<size_t>(cy * down + dy) * dots_w + cx * across + dx] != 0;
-          const uint32_t dot_rgb = rgb[lit ? colour : 0];
+          const uint32_t dot_rgb = lit ? 0xFFFFFF : 0x000000;
           const int left = (cx * across + dx) * dot_w, top = (cy * down + dy) * dot_h;
           for (int py = 0; py < dot_h; ++py) {
             for (int px = 0; px < dot_w; ++px) {
@@ -263,15 +259,14 @@ void TerminalSymbols::update(const uint8_t* pixels, const CellRegion& region, co
       const ScreenGlyph& glyph = text[static_cast<size_t>(region.row0 + y) * layout_.cols + region.col0 + x];
       if (glyph.code != 0) {
         // A character of the screen, in its colour on its paper.
-        cell = Cell{glyph.code == kCutMark ? gunichar{0x2026} : gunichar{glyph.code}, c.ink[glyph.ink % kPaletteSize],
-                    c.paper[glyph.paper % kPaletteSize]};
+        cell = Cell{glyph.code == kCutMark ? gunichar{0x2026} : gunichar{glyph.code},
+                    c.colour[glyph.ink % kPaletteSize], c.colour[glyph.paper % kPaletteSize]};
         if (glyph.code == ' ') cell.fg = c.blank.fg;
         if (cell.glyph == ' ' && cell.bg == c.blank.bg) cell = c.blank;
         continue;
       }
       cell.glyph = chafa_canvas_get_char_at(canvas, x, y);
-      gint unused_bg = 0;
-      chafa_canvas_get_raw_colors_at(canvas, x, y, &cell.fg, &unused_bg);
+      cell.fg = c.colour[cell_colour[static_cast<size_t>(y) * cols + x]];
       cell.bg = c.blank.bg;
       if (cell.glyph == kBlankBraille || cell.glyph == ' ' || cell.fg == cell.bg) cell = c.blank;
     }

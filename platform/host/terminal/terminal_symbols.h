@@ -35,7 +35,8 @@ class TerminalSymbols {
   TerminalSymbols& operator=(const TerminalSymbols&) = delete;
 
   // A palette (rgb: 16 entries of 0xRRGGBB) for the cells to come: the
-  // colours of characters and of their cells in the terminal's terms.
+  // colours of the symbols, of characters and of their cells in the
+  // terminal's terms, the dark ones too.
   // Gives the background's colour, as the terminal takes it.
   int take_palette(const uint32_t* rgb);
   // The screen was just cleared: each cell shows the background where
@@ -44,8 +45,7 @@ class TerminalSymbols {
   // Writes the cells of region from pixels (640x480 palette indices) and
   // text (cols x rows: the character placed in each cell, code 0: none)
   // that differ from what the terminal shows.
-  void update(const uint8_t* pixels, const CellRegion& region, const uint32_t* rgb,
-              const std::vector<ScreenGlyph>& text, std::string& out);
+  void update(const uint8_t* pixels, const CellRegion& region, const std::vector<ScreenGlyph>& text, std::string& out);
   // Writes the free cells right of the picture (layout.spare_cols of each
   // of its rows) that differ from what the terminal shows: beyond holds the
   // character of each (code 0: none, the background; kCutMark: the mark
