@@ -88,6 +88,17 @@ void fill(std::vector<uint8_t>& screen, int left, int top, int width, int height
 
 const TerminalSize kSize{80, 24, 0, 0};
 
+// The screen (and its characters, if any) as a terminal of this depth shows
+// the picture's first update.
+void show(const Depth& depth, const PictureLayout& layout, const std::vector<uint8_t>& screen, const ScreenText* text,
+          VtermScreen& vt) {
+  PictureStyle style;
+  style.colours = depth.colours;
+  style.symbols = depth.symbols;
+  TerminalPicture picture(layout, style);
+  vt.feed(picture.update(screen.data(), kPcPalette, text));
+}
+
 // A band of each colour, wide enough for whole cells of it: the cells in
 // its middle show the colour, with a symbol that lights them.
 TEST(TerminalSymbols, EachColourOfThePaletteShowsInItsCells) {
@@ -98,12 +109,8 @@ TEST(TerminalSymbols, EachColourOfThePaletteShowsInItsCells) {
     fill(screen, colour * kBand, 100, kBand, 200, static_cast<uint8_t>(colour));
   for (const Depth& depth : kDepths) {
     SCOPED_TRACE(depth.name);
-    PictureStyle style;
-    style.colours = depth.colours;
-    style.symbols = depth.symbols;
-    TerminalPicture picture(layout, style);
     VtermScreen vt(kSize.cols, kSize.rows);
-    vt.feed(picture.update(screen.data(), kPcPalette));
+    show(depth, layout, screen, nullptr, vt);
     const int row = layout.row + 200 * layout.rows / kScreenHeight;
     for (int colour = 1; colour < 16; ++colour) {
       const ScreenCell cell = vt.cell(layout.col + (colour * kBand + kBand / 2) * layout.cols / kScreenWidth, row);
@@ -132,12 +139,8 @@ TEST(TerminalSymbols, TextShownAsCharactersKeepsItsInkAndPaper) {
   }
   for (const Depth& depth : kDepths) {
     SCOPED_TRACE(depth.name);
-    PictureStyle style;
-    style.colours = depth.colours;
-    style.symbols = depth.symbols;
-    TerminalPicture picture(layout, style);
     VtermScreen vt(kSize.cols, kSize.rows);
-    vt.feed(picture.update(screen.data(), kPcPalette, &text));
+    show(depth, layout, screen, &text, vt);
     for (size_t k = 0; k < std::size(kCases); ++k) {
       const std::string code(1, static_cast<char>('A' + k));
       SCOPED_TRACE(code);
