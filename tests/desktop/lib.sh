@@ -129,15 +129,19 @@ idle_after() {
 
 wait_idle() { wait_until 20 "the program to wait for input" idle_after "${1:-0}" "${2:-}"; }
 
-# The program's window, once it is shown; the test fails (and says so)
-# when none is.
-ogive_window() {
+# shown_window NAME: the id of a shown window whose name matches NAME (a
+# regular expression), once there is one; when none is shown in time the
+# test fails and says so.
+shown_window() {
   local found
-  found=$(timeout "$((20 * ${OGIVE_TEST_PATIENCE:-3}))" xdotool search --sync --onlyvisible --name '^ogive - ' |
+  found=$(timeout "$((20 * ${OGIVE_TEST_PATIENCE:-3}))" xdotool search --sync --onlyvisible --name "$1" |
     sed -n 1p) || true
-  [ -n "$found" ] || fail "timed out waiting for the window"
+  [ -n "$found" ] || fail "timed out waiting for a window named $1"
   echo "$found"
 }
+
+# The program's window, once it is shown.
+ogive_window() { shown_window '^ogive - '; }
 
 # snap_window FILE: the window's picture as a PNG.
 snap_window() { import -window "$window" "$1"; }
