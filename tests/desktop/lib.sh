@@ -68,10 +68,17 @@ wait_until() {
   done
 }
 
-# start_x WIDTHxHEIGHT: a virtual screen of that size; sets DISPLAY.
+# start_x WIDTHxHEIGHT [OPTION...]: a virtual screen of that size; sets
+# DISPLAY. Like a desktop's X server, it keeps its state while clients
+# come and go (-noreset): a bare Xvfb resets each time its last client
+# leaves (every xdotool, import and xwininfo is one), which puts the
+# pointer back in the middle and drops a connection made meanwhile. Xvfb
+# OPTIONs given take the place of -noreset.
 start_x() {
+  local options=("${@:2}")
+  [ ${#options[@]} -gt 0 ] || options=(-noreset)
   : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp "${options[@]}" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   wait_until 15 "the X server" grep -q '[0-9]' "$work/display"
   DISPLAY=":$(sed -n 1p "$work/display")"
@@ -122,10 +129,19 @@ idle_after() {
 
 wait_idle() { wait_until 20 "the program to wait for input" idle_after "${1:-0}" "${2:-}"; }
 
-# The program's window, once it exists.
-ogive_window() {
-  timeout 60 xdotool search --sync --onlyvisible --name '^ogive - ' | sed -n 1p
+# shown_window NAME: the id of a shown window whose name matches NAME (a
+# regular expression), once there is one; when none is shown in time the
+# test fails and says so.
+shown_window() {
+  local found
+  found=$(timeout "$((20 * ${OGIVE_TEST_PATIENCE:-3}))" xdotool search --sync --onlyvisible --name "$1" |
+    sed -n 1p) || true
+  [ -n "$found" ] || fail "timed out waiting for a window named $1"
+  echo "$found"
 }
+
+# The program's window, once it is shown.
+ogive_window() { shown_window '^ogive - '; }
 
 # snap_window FILE: the window's picture as a PNG.
 snap_window() { import -window "$window" "$1"; }

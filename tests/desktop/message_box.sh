@@ -71,7 +71,7 @@ for failure in missing refused no_report no_sheet; do
       wait_until 20 "the message box ($failure; are xfonts-base installed?)" eval '[ -n "$(message_box)" ]'
       sleep 0.2
       ogive_running || fail "$failure: the program did not wait for the box to be closed"
-      xdotool key --window "$(message_box)" Return 2>/dev/null
+      xdotool key --window "$(message_box)" Return 2>/dev/null || fail "$failure: could not press Return in the box"
     fi
     wait_exit 20
     [ -z "$(message_box)" ] || fail "$failure $option: a message box is left on screen"
@@ -123,7 +123,7 @@ printf 'STARTOFDATA\nwt = 0.1\ntoolt = 1 ; HSS blade, low speeds\ndxd = 0.1\nogd
 ogive_pid=$!
 wait_until 20 "the note's box" eval '[ -n "$(message_box)" ]'
 xwininfo -root -tree | grep '"ogive - ' >/dev/null && fail "the window opened before the note's box was closed"
-xdotool key --window "$(message_box)" Return 2>/dev/null
+xdotool key --window "$(message_box)" Return 2>/dev/null || fail "flagged: could not press Return in the box"
 window=$(ogive_window)
 title=$(xdotool getwindowname "$window")
 [ "$title" = "ogive - $folder - 1 line of OGIVE.DAT may not mean what it seems: see ogive --check" ] ||

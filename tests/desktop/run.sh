@@ -24,7 +24,6 @@ open_preview() {
   start_ogive
   wait_idle
   window=$(ogive_window)
-  [ -n "$window" ] || fail "no window"
 }
 
 window_size() { xdotool getwindowgeometry --shell "$window" | awk -F= '/^WIDTH/ {w=$2} /^HEIGHT/ {h=$2} END {print w "x" h}'; }
@@ -173,7 +172,9 @@ test_middle() {
 }
 
 # Without a desktop the run is headless: with no input it ends at its
-# first wait, and the desktop host never started (no trace).
+# first wait, and the desktop host never started (no trace). A display
+# that is named but cannot be opened is said, with the reason; without
+# one nothing is said.
 test_no_display() {
   scripted reference
   local case
@@ -188,6 +189,11 @@ test_no_display() {
     wait_exit 30
     expect_normal_end reference
     [ ! -s "$work/trace" ] || fail "the desktop host started with the display $case"
+    case $case in
+      unreachable) grep -q '^ogive: no window (.*); the run goes on in the terminal, or headless$' "$work/err" ||
+        fail "the unreachable display is not said: $(cat "$work/err")" ;;
+      *) [ ! -s "$work/err" ] || fail "the display $case: standard error: $(cat "$work/err")" ;;
+    esac
   done
 }
 
@@ -207,7 +213,6 @@ test_terminal() {
   ogive_pid=$!
   wait_idle
   window=$(ogive_window)
-  [ -n "$window" ] || fail "no window"
   [ "$(stty -F "$(cat "$work/tty")" -g)" = "$(cat "$work/before")" ] || fail "the terminal changed while the window was open"
   type_key Escape
   wait_exit 20

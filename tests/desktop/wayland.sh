@@ -63,11 +63,12 @@ case $case_name in
   nested)
     scripted reference 'snap preview.png'
     start_x 1280x1024
-    # The pointer away from weston's window (its top-left 1024x600), so
-    # that no cursor is drawn over the picture.
-    xdotool mousemove 1270 1010
     # weston's own GL renderer shows the window black under Xvfb.
     start_weston x11-backend.so --use-pixman
+    # weston draws its cursor where the pointer is in its window (the
+    # screen's top-left 1024x600): in its far corner, away from the
+    # program's window and its title bar.
+    xdotool mousemove 1000 580
     start_ogive
     wait_idle
     grep -q ' window 640x480 scale 1$' "$work/trace" || fail "no window"

@@ -85,8 +85,7 @@ start_terminal() {
   esac
   if [ "$case_name" = mlterm ] || [ "$case_name" = kitty ]; then
     ogive_pid=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ogive-terminal-test$' | sed -n 1p)
-    [ -n "$window" ] || fail "no terminal window"
+    window=$(shown_window '^ogive-terminal-test$')
     return
   fi
   local emulation=()
@@ -96,8 +95,7 @@ start_terminal() {
     -xrm "XTerm*printerCommand: cat > '$work/screen.txt'" -xrm 'XTerm*printAttributes: 0' \
     -e ${multiplexer[@]+"${multiplexer[@]}"} sh "$work/shell.sh" >"$work/xterm.log" 2>&1 &
   ogive_pid=$!  # the terminal: killed on the way out, with the program in it
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ogive-terminal-test$' | sed -n 1p)
-  [ -n "$window" ] || fail "no terminal window"
+  window=$(shown_window '^ogive-terminal-test$')
   local w h
   w=$(xdotool getwindowgeometry --shell "$window" | awk -F= '/^WIDTH/ {print $2}')
   h=$(xdotool getwindowgeometry --shell "$window" | awk -F= '/^HEIGHT/ {print $2}')

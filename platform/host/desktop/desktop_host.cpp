@@ -646,7 +646,11 @@ std::unique_ptr<Host> make_desktop_host() {
     std::fprintf(stderr, "ogive: the Wayland display gives no window; the run goes on in the terminal, or headless\n");
     return nullptr;
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "ogive: no window (%s); the run goes on in the terminal, or headless\n",
+                 escape_controls(SDL_GetError()).c_str());
+    return nullptr;
+  }
   // On X11 the window's pixels are the host's own (window_paint.h), sent as
   // they are: SDL must not put a graphics driver behind the window surface,
   // however the environment is set. Wayland has no such surface without one.

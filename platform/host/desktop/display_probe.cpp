@@ -120,9 +120,15 @@ bool x11_display_answers(const std::string& display, int ms, std::string* why) {
   const std::string host = colon == std::string::npos ? name : name.substr(0, colon);
   const std::string number =
       colon == std::string::npos ? "0" : name.substr(colon + 1, name.find('.', colon) - colon - 1);
-  // The connection setup as a client sends it, little-endian, protocol
-  // 11.0, no authority.
-  const uint8_t setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  // The connection setup as a client sends it, little-endian, no
+  // authority, but asking for protocol 0.0, which every server refuses at
+  // once. An X server with no client left resets (a bare server's
+  // default), and drops a connection it took while it was seeing the last
+  // one leave. An accepted probe that then hung up would be such a last
+  // client, with the window's connection right behind it; a refused one is
+  // hung up on by the server itself, and the answer reaches the probe only
+  // as that happens, so the window's connection comes after any reset.
+  const uint8_t setup[12] = {'l', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   int fd = -1;
   if (!tcp_only && !host.empty() && host[0] == '/') {
     fd = connect_unix(host, false, deadline);
