@@ -30,6 +30,7 @@
 #include "platform/host/desktop/window_keys.h"
 #include "platform/host/desktop/window_layout.h"
 #include "platform/host/desktop/window_paint.h"
+#include "platform/host/desktop/window_watchdog.h"
 #include "platform/host/desktop/x11_errors.h"
 #include "platform/host/shared/dac_level.h"
 #include "platform/host/shared/pointer_queue.h"
@@ -143,7 +144,9 @@ class EndRequestWaker {
     while (poll(watched, 2, -1) < 0) {
       if (errno != EINTR) return;
     }
-    if ((watched[0].revents & POLLIN) != 0) post_wake_event();
+    if ((watched[0].revents & POLLIN) == 0) return;
+    post_wake_event();
+    watch_window_calls_after_request(stop);
   }
 
   int stop_[2] = {-1, -1};

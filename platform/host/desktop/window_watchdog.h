@@ -1,0 +1,28 @@
+// window_watchdog: one end request ends the run even when the X server has
+// stopped answering (stopped, frozen, its machine gone quiet).
+//
+// A request to a server that takes it and never answers blocks inside the
+// window library for good; the host's loops never see the end request, and
+// only a second one (which ends the process at once) used to end the run.
+// So every call into SDL marks the host inside the window system, and once
+// an end request came, a watcher looks every 50 ms: when one call has lasted
+// half a second since the request, it shuts down the X connection's socket.
+// The blocked call then fails as on a lost server, which the run outlives
+// (x11_errors.h): it ends through its exit path, the report complete, by
+// the request's signal. A call that is merely slow (a present) ends well
+// within that half second, so a live server is never cut.
+#pragma once
+
+// Marks the calling thread inside the window system while it lives.
+class WindowCall {
+ public:
+  WindowCall();
+  ~WindowCall();
+  WindowCall(const WindowCall&) = delete;
+  WindowCall& operator=(const WindowCall&) = delete;
+};
+
+// For the thread that woke at an end request: watches the window calls
+// until `stop` becomes readable, cutting the X connection when one of them
+// is stuck (see above).
+void watch_window_calls_after_request(int stop);
