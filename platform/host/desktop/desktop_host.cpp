@@ -84,14 +84,23 @@ std::string window_title() {
   return host_notice().empty() ? title : title + " - " + host_notice();
 }
 
+// After an end request the process is about to end, and the X server
+// drops the window with the connection. The calls that wait for the
+// server's answer are left out then: hiding a window waits for the server
+// to say it is unmapped, destroying or ending the video system hides first,
+// and on a server that stopped answering that wait never ends (once the
+// connection is cut it spins on the dead connection).
+bool leave_window_to_the_end() { return exit_requested() || x11_server_lost(); }
+
 // Ends the video system after everything else of the host is gone (the
 // speaker closes its device first): declared first, destroyed last.
 struct VideoSystem {
   VideoSystem() = default;
   // With the X server gone, ending the video system never comes back
-  // (it still talks to the server): the process ends without.
+  // (it still talks to the server): the process ends without; so it does
+  // after an end request (leave_window_to_the_end).
   ~VideoSystem() {
-    if (!x11_server_lost()) SDL_Quit();
+    if (!leave_window_to_the_end()) SDL_Quit();
   }
   VideoSystem(const VideoSystem&) = delete;
   VideoSystem& operator=(const VideoSystem&) = delete;
@@ -258,7 +267,8 @@ void DesktopHost::open_window() {
 
 void DesktopHost::close_window() {
   server_gone();
-  if (window_ != nullptr) SDL_DestroyWindow(window_);  // its surface goes with it
+  // Its surface goes with it; after an end request it stays to the end.
+  if (window_ != nullptr && !leave_window_to_the_end()) SDL_DestroyWindow(window_);
   window_ = nullptr;
   painted_surface_ = nullptr;
   staging_ = {};
@@ -459,7 +469,7 @@ void DesktopHost::window_closed() {
   closed_ = true;
   // Gone from the desktop at once, even if the program draws on for a
   // while before its next wait reads the Esc.
-  if (window_ != nullptr && !x11_server_lost()) SDL_HideWindow(window_);
+  if (window_ != nullptr && !leave_window_to_the_end()) SDL_HideWindow(window_);
   keys_.push_back(kEscKey);
   pointer_.release_all();
   trace_.line("close");

@@ -5,8 +5,11 @@
 #include <cerrno>
 #include <chrono>
 
+#include <cstdio>
+
 #include <poll.h>
 
+#include "os/exit_guard.h"
 #include "platform/host/desktop/x11_errors.h"
 
 namespace {
@@ -17,6 +20,9 @@ constexpr int kLookMs = 50;
 // Well inside the 2 s an end request may take, and far above any call to a
 // server that answers.
 constexpr auto kStuckAfter = std::chrono::milliseconds(500);
+// A call the cut did not bring back: the library waits on the dead
+// connection for an answer that cannot come. Still inside the 2 s.
+constexpr auto kLostAfter = std::chrono::milliseconds(1500);
 
 std::atomic<unsigned> calls_begun{0};
 std::atomic<int> calls_open{0};
@@ -32,6 +38,7 @@ WindowCall::~WindowCall() { calls_open.fetch_sub(1); }
 
 void watch_window_calls_after_request(int stop) {
   bool watching = false;
+  bool cut = false;
   unsigned watched = 0;
   Clock::time_point since;
   pollfd stopped = {stop, POLLIN, 0};
@@ -51,9 +58,15 @@ void watch_window_calls_after_request(int stop) {
       since = Clock::now();
       continue;
     }
-    if (Clock::now() - since >= kStuckAfter) {
-      cut_x11_connection();
+    const auto stuck = Clock::now() - since;
+    if (stuck >= kLostAfter) {
+      std::fprintf(stderr, "ogive: the window system does not come back; the run ends at once\n");
+      exit_guard_repeat_request();
       return;
+    }
+    if (stuck >= kStuckAfter && !cut) {
+      cut_x11_connection();
+      cut = true;
     }
   }
 }

@@ -10,7 +10,12 @@
 // The blocked call then fails as on a lost server, which the run outlives
 // (x11_errors.h): it ends through its exit path, the report complete, by
 // the request's signal. A call that is merely slow (a present) ends well
-// within that half second, so a live server is never cut.
+// within that half second, so a live server is never cut. A call still
+// open a second after the cut waits inside the library for an answer the
+// dead connection cannot bring (or the display is no X connection that can
+// be cut): the run then ends at once, as on a second request, 1.5 s after
+// the call was first seen stuck. The host itself makes no call after an
+// end request that waits for the server's answer (desktop_host.cpp).
 #pragma once
 
 // Marks the calling thread inside the window system while it lives.
