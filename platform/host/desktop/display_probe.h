@@ -6,7 +6,8 @@
 // and no end request reaches the run while they do. Before they are
 // loaded, each named display is connected to and greeted as its clients
 // do (the X connection setup, Wayland's first request), and must answer
-// with its first bytes within kDisplayAnswerMs. What it answers is not
+// with its first bytes within kDisplayAnswerMs, the lookup of a host name
+// included. What it answers is not
 // read: a refusal (no authority) is an answer too, which the window
 // system then reports as its own.
 #pragma once
