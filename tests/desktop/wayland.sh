@@ -69,11 +69,13 @@ case $case_name in
   nested)
     scripted reference 'snap preview.png'
     start_x 1280x1024
-    # The pointer away from weston's window (its top-left 1024x600), so
-    # that no cursor is drawn over the picture.
-    xdotool mousemove 1270 1010
     # weston's own GL renderer shows the window black under Xvfb.
     start_weston x11-backend.so --use-pixman
+    # The pointer away from weston's window (its top-left 1024x600), so
+    # that no cursor is drawn over the picture. Only once weston is there:
+    # an X server with no client left resets, the pointer back in the
+    # middle of its screen.
+    xdotool mousemove 1270 1010
     start_ogive
     wait_idle
     grep -q ' window 640x480 scale 1$' "$work/trace" || fail "no window"

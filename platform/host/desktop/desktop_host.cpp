@@ -606,11 +606,23 @@ DesktopDisplays desktop_displays() {
 
 namespace {
 
+// The probe's connection to the X server, held until the window system
+// has made its own (display_probe.h).
+struct ProbeConnection {
+  ProbeConnection() = default;
+  ~ProbeConnection() {
+    if (fd >= 0) close(fd);
+  }
+  ProbeConnection(const ProbeConnection&) = delete;
+  ProbeConnection& operator=(const ProbeConnection&) = delete;
+  int fd = -1;
+};
+
 // Each display named is asked within a bound (display_probe.h); one that
 // does not answer is said and left out. True while one answered.
-bool displays_answer(bool& has_x11, bool& has_wayland) {
+bool displays_answer(bool& has_x11, bool& has_wayland, ProbeConnection& probe) {
   std::string why;
-  if (has_x11 && !x11_display_answers(std::getenv("DISPLAY"), kDisplayAnswerMs, &why)) {
+  if (has_x11 && !x11_display_answers(std::getenv("DISPLAY"), kDisplayAnswerMs, &why, &probe.fd)) {
     has_x11 = false;
     if (exit_requested()) return false;
     std::fprintf(stderr, "ogive: the display %s %s: %s\n", escape_controls(std::getenv("DISPLAY")).c_str(), why.c_str(),
@@ -638,7 +650,8 @@ std::unique_ptr<Host> make_desktop_host() {
   if (!has_x11 && !has_wayland) return nullptr;
   // A display that takes the connection and never answers would hold the
   // run inside the window system, out of reach of an end request.
-  if (!displays_answer(has_x11, has_wayland)) return nullptr;
+  ProbeConnection probe;
+  if (!displays_answer(has_x11, has_wayland, probe)) return nullptr;
   // Only now, with a desktop named, are the window's libraries loaded.
   if (!load_desktop_libraries(has_x11, "no window; the run goes on in the terminal, or headless")) return nullptr;
   // Only desktop video drivers: the console ones would take over the

@@ -140,15 +140,20 @@ int connect_tcp(const std::string& host, int port, long long deadline) {
   return fd;
 }
 
-// The greeting written, then the first byte of the answer awaited.
-bool answers(int fd, const void* greeting, size_t length, long long deadline) {
+// The greeting written, then the first byte of the answer awaited; the
+// connection then goes to held when it answered and one is asked for.
+bool answers(int fd, const void* greeting, size_t length, long long deadline, int* held) {
   if (fd < 0) return false;
   bool answered = false;
   if (send(fd, greeting, length, MSG_NOSIGNAL) == static_cast<ssize_t>(length) && wait_ready(fd, POLLIN, deadline)) {
     char first = 0;
     answered = recv(fd, &first, 1, MSG_DONTWAIT) == 1;
   }
-  close(fd);
+  if (answered && held != nullptr) {
+    *held = fd;
+  } else {
+    close(fd);
+  }
   return answered;
 }
 
@@ -156,13 +161,13 @@ bool answers(int fd, const void* greeting, size_t length, long long deadline) {
 // to the window system, which finds that out as fast and says it its own
 // way; one that took it and said nothing, or whose connection did not
 // complete within the bound, does not answer.
-bool answered(int fd, const void* greeting, size_t length, long long deadline, std::string* why) {
+bool answered(int fd, const void* greeting, size_t length, long long deadline, std::string* why, int* held) {
   if (exit_requested()) {
     if (fd >= 0) close(fd);
     return false;
   }
   if (fd < 0 && monotonic_ms() < deadline) return true;
-  if (fd >= 0 && answers(fd, greeting, length, deadline)) return true;
+  if (fd >= 0 && answers(fd, greeting, length, deadline, held)) return true;
   if (exit_requested()) return false;
   *why = "does not answer";
   return false;
@@ -170,7 +175,7 @@ bool answered(int fd, const void* greeting, size_t length, long long deadline, s
 
 }  // namespace
 
-bool x11_display_answers(const std::string& display, int ms, std::string* why) {
+bool x11_display_answers(const std::string& display, int ms, std::string* why, int* held) {
   const long long deadline = monotonic_ms() + ms;
   std::string name = display;
   bool tcp_only = false;
@@ -199,7 +204,7 @@ bool x11_display_answers(const std::string& display, int ms, std::string* why) {
     if (end != number.c_str() && n >= 0 && n < 59535)
       fd = connect_tcp(host.empty() ? "localhost" : host, 6000 + static_cast<int>(n), deadline);
   }
-  return answered(fd, setup, sizeof setup, deadline, why);
+  return answered(fd, setup, sizeof setup, deadline, why, held);
 }
 
 bool wayland_display_answers(const std::string& display, const std::string& runtime_dir, int ms, std::string* why) {
@@ -208,5 +213,5 @@ bool wayland_display_answers(const std::string& display, const std::string& runt
   // wl_display.get_registry (object 1, request 1, 12 bytes, new id 2): the
   // server answers with the globals at once.
   const uint32_t get_registry[3] = {1, (12u << 16) | 1u, 2};
-  return answered(connect_unix(path, false, deadline), get_registry, sizeof get_registry, deadline, why);
+  return answered(connect_unix(path, false, deadline), get_registry, sizeof get_registry, deadline, why, nullptr);
 }

@@ -19,8 +19,12 @@ constexpr int kDisplayAnswerMs = 2000;
 // DISPLAY's value: ":N", ":N.S", "unix:N", "HOST:N" (TCP, port 6000 + N),
 // "/path/to/socket[:N]". False, with why (a line's end), when it took the
 // connection and nothing came within ms, or an end request came; one that
-// cannot be reached at all is left to the window system (true).
-bool x11_display_answers(const std::string& display, int ms, std::string* why);
+// cannot be reached at all is left to the window system (true). The
+// connection that answered is handed to held (else -1 stays there), for
+// the caller to close once the window system has its own: an X server
+// resets as its last client leaves, and a client that connects during the
+// reset is dropped.
+bool x11_display_answers(const std::string& display, int ms, std::string* why, int* held);
 
 // WAYLAND_DISPLAY's value: a socket's path, or its name in runtime_dir.
 bool wayland_display_answers(const std::string& display, const std::string& runtime_dir, int ms, std::string* why);
