@@ -12,9 +12,7 @@
 #             no crash; the run goes on without one and writes the report
 #   frozen    weston stopped (SIGSTOP) while the preview waits, and while a
 #             long drawing is shown: one SIGTERM ends the run within 2 s
-#             with 143; the report is complete after the wait, and after
-#             the drawing as far as it got (no connection to cut on
-#             Wayland: the run ends at once, as on a second request)
+#             with 143 and the complete report
 # shellcheck disable=SC2119  # wait_idle takes no arguments here
 set -euo pipefail
 
@@ -116,15 +114,8 @@ case $case_name in
       kill -CONT "$weston_pid"
       wait "$weston_pid" 2>/dev/null || true
       weston_pid=""
-      if [ "$when" = waiting ]; then
-        expect_normal_end reference_waiting 143
-      else
-        ! grep -q ' wait$' "$work/trace" || fail "the drawing was complete before the compositor stopped"
-        [ "$ogive_status" = 143 ] || fail "exit status $ogive_status, not 143"
-        cmp -s -n "$(stat -c %s "$work/desk/OGIVE.OUT")" "$work/desk/OGIVE.OUT" "$work/reference_drawing/OGIVE.OUT" ||
-          fail "OGIVE.OUT is not the start of the scripted run's"
-        grep -q 'the window system does not come back' "$work/err" || fail "no word of the window system"
-      fi
+      [ "$when" = waiting ] || ! grep -q ' wait$' "$work/trace" || fail "the drawing was complete before the compositor stopped"
+      expect_normal_end "reference_$when" 143
     done
     ;;
   *) fail "unknown test case $case_name" ;;

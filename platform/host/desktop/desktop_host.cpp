@@ -101,6 +101,7 @@ struct VideoSystem {
   // after an end request (leave_window_to_the_end).
   ~VideoSystem() {
     if (!leave_window_to_the_end()) SDL_Quit();
+    forget_window_connections();
   }
   VideoSystem(const VideoSystem&) = delete;
   VideoSystem& operator=(const VideoSystem&) = delete;
@@ -161,6 +162,15 @@ class EndRequestWaker {
   int stop_[2] = {-1, -1};
   std::thread thread_;
 };
+
+// Where the Wayland compositor named listens (as the display probe finds it).
+std::string wayland_socket_path() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+  if (display == nullptr) return "";
+  if (display[0] == '/') return display;
+  return std::string(runtime_dir != nullptr ? runtime_dir : "") + "/" + display;
+}
 
 class DesktopHost final : public Host {
  public:
@@ -253,6 +263,9 @@ void DesktopHost::open_window() {
     return;
   }
   survive_x11_server_loss(window_);
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && std::strcmp(driver, "wayland") == 0) {
+    watch_wayland_connection(wayland_socket_path());
+  }
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);

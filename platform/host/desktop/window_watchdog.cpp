@@ -1,13 +1,20 @@
-// window_watchdog: the X connection cut under a call stuck after an end request.
+// window_watchdog: the window's connection cut under a call stuck after an
+// end request.
 #include "platform/host/desktop/window_watchdog.h"
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include <dirent.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include "os/exit_guard.h"
 #include "platform/host/desktop/x11_errors.h"
@@ -27,6 +34,26 @@ constexpr auto kLostAfter = std::chrono::milliseconds(1500);
 std::atomic<unsigned> calls_begun{0};
 std::atomic<int> calls_open{0};
 
+// The compositor's connections, by descriptor (-1: none); SDL holds one.
+constexpr int kMostWaylandConnections = 4;
+std::atomic<int> wayland_connections[kMostWaylandConnections] = {-1, -1, -1, -1};
+
+bool connected_to(int fd, const std::string& path) {
+  sockaddr_un peer{};
+  socklen_t length = sizeof peer;
+  if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sun_family != AF_UNIX) return false;
+  const size_t name_length = length > offsetof(sockaddr_un, sun_path) ? length - offsetof(sockaddr_un, sun_path) : 0;
+  return strnlen(peer.sun_path, name_length) == path.size() &&
+         path.compare(0, path.size(), peer.sun_path, path.size()) == 0;
+}
+
+void cut_window_connections() {
+  cut_x11_connection();
+  for (const std::atomic<int>& fd : wayland_connections) {
+    if (fd.load() >= 0) shutdown(fd.load(), SHUT_RDWR);
+  }
+}
+
 }  // namespace
 
 WindowCall::WindowCall() {
@@ -35,6 +62,27 @@ WindowCall::WindowCall() {
 }
 
 WindowCall::~WindowCall() { calls_open.fetch_sub(1); }
+
+void watch_wayland_connection(const std::string& socket_path) {
+  for (std::atomic<int>& fd : wayland_connections) fd = -1;
+  DIR* fds = opendir("/proc/self/fd");
+  if (fds == nullptr) return;
+  int found = 0;
+  while (const dirent* entry = readdir(fds)) {
+    char* end = nullptr;
+    const long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0' || fd == dirfd(fds)) continue;
+    if (found < kMostWaylandConnections && connected_to(static_cast<int>(fd), socket_path)) {
+      wayland_connections[found++] = static_cast<int>(fd);
+    }
+  }
+  closedir(fds);
+}
+
+void forget_window_connections() {
+  forget_x11_connection();
+  for (std::atomic<int>& fd : wayland_connections) fd = -1;
+}
 
 void watch_window_calls_after_request(int stop) {
   bool watching = false;
@@ -65,7 +113,7 @@ void watch_window_calls_after_request(int stop) {
       return;
     }
     if (stuck >= kStuckAfter && !cut) {
-      cut_x11_connection();
+      cut_window_connections();
       cut = true;
     }
   }

@@ -76,3 +76,5 @@ void cut_x11_connection() {
   // into Xlib, whose lock the blocked call holds.
   if (display != nullptr) shutdown(ConnectionNumber(display), SHUT_RDWR);
 }
+
+void forget_x11_connection() { surviving = nullptr; }

@@ -38,3 +38,6 @@ bool x11_server_lost();
 // stopped answering then fails as if the server were lost. Safe from any
 // thread.
 void cut_x11_connection();
+
+// Once the video system has ended: no connection is left to cut.
+void forget_x11_connection();
