@@ -261,6 +261,11 @@ int exit_guard_wake_fd() {
   return wake_pipe[0];
 }
 
+void exit_guard_repeat_request() {
+  // To the process, not this thread, which may hold the signal blocked.
+  if (interrupted && end_signal != 0) kill(getpid(), end_signal);
+}
+
 void exit_guard_clear_request() {
   interrupted = 0;
   end_signal = 0;

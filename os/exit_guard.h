@@ -62,6 +62,12 @@ int exit_guard_way_out_ms_left();
 // kept for the process.
 int exit_guard_wake_fd();
 
+// After an end request, for a thread that finds the way out stuck for good
+// (the window system never returns): the request's signal sent to the
+// process once more, which then ends at once as on a second request, the
+// terminal given back first. Nothing before a request.
+void exit_guard_repeat_request();
+
 // For tests: forget that a request came.
 void exit_guard_clear_request();
 

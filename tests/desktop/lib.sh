@@ -11,6 +11,7 @@
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ogive-desktop.XXXXXX")
 xvfb_pid=""
+xvfb_stopped=""  # set while the test holds the X server stopped
 ogive_pid=""
 ogive_status=""
 ogive_env=()  # env arguments for the program, e.g. (-u DISPLAY)
@@ -18,7 +19,11 @@ ogive_prefix=()  # a command the program runs under, e.g. (/usr/bin/time -v -o F
 
 cleanup() {
   if [ -n "$ogive_pid" ]; then kill -KILL "$ogive_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then
+    kill -TERM "$xvfb_pid" 2>/dev/null || true
+    # A stopped server acts on the request only once continued.
+    if [ -n "$xvfb_stopped" ]; then kill -CONT "$xvfb_pid" 2>/dev/null || true; fi
+  fi
   wait 2>/dev/null || true
   if [ -n "${OGIVE_KEEP_TEST_FILES:-}" ]; then
     echo "test files kept in $work" >&2

@@ -156,6 +156,36 @@ test_server_lost() {
   done
 }
 
+# The X server stopped (SIGSTOP) while the preview waits, and while a long
+# drawing is shown: it takes the window's requests and answers none. One
+# SIGTERM still ends the run within 2 s, by the signal, with the complete
+# report.
+test_frozen() {
+  local when long=$work/long.dat
+  sed 's/^dxd = .*/dxd = 0.000002/' "$job" >"$long"
+  for when in waiting drawing; do
+    [ "$when" = waiting ] || job=$long
+    scripted "reference_$when"
+    rm -rf "$work/desk"
+    start_x 1024x768
+    start_ogive
+    case $when in
+      waiting) wait_idle ;;
+      drawing) wait_until 20 "a frame while drawing" grep -q ' present drawing$' "$work/trace" ;;
+    esac
+    kill -STOP "$xvfb_pid"
+    xvfb_stopped=1
+    kill -TERM "$ogive_pid"
+    wait_exit 2
+    kill -CONT "$xvfb_pid"
+    kill -TERM "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid="" xvfb_stopped=""
+    [ "$when" = waiting ] || ! grep -q ' wait$' "$work/trace" || fail "the drawing was complete before the X server stopped"
+    expect_normal_end "reference_$when" $((128 + 15))
+  done
+}
+
 # The middle button beeps (silently here, without a sound card) and the
 # program goes on waiting.
 test_middle() {
@@ -255,7 +285,7 @@ test_watch() {
 }
 
 case $case_name in
-  preview | scale | clicks | middle | no_display | terminal | server_lost | watch)
+  preview | scale | clicks | middle | no_display | terminal | server_lost | frozen | watch)
     # shellcheck disable=SC2119  # no tools beyond the usual ones
     [ "$case_name" = no_display ] || require_tools
     "test_$case_name"

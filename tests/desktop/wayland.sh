@@ -10,6 +10,9 @@
 #             report
 #   headless  weston without a seat (its headless back end): no window and
 #             no crash; the run goes on without one and writes the report
+#   frozen    weston stopped (SIGSTOP) while the preview waits, and while a
+#             long drawing is shown: one SIGTERM ends the run within 2 s
+#             with 143 and the complete report
 # shellcheck disable=SC2119  # wait_idle takes no arguments here
 set -euo pipefail
 
@@ -20,7 +23,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
 weston_pid=""
-trap '[ -z "$weston_pid" ] || kill -TERM "$weston_pid" 2>/dev/null || true; cleanup' EXIT
+# A stopped compositor acts on the request only once continued.
+trap '[ -z "$weston_pid" ] || { kill -TERM "$weston_pid"; kill -CONT "$weston_pid"; } 2>/dev/null || true; cleanup' EXIT
 
 start_weston() {  # BACK_END [OPTION...]
   mkdir -m 700 "$work/runtime"
@@ -87,6 +91,31 @@ case $case_name in
     expect_normal_end reference
     ! grep -q ' window ' "$work/trace" || fail "a window without a seat"
     grep -q 'the Wayland display gives no window' "$work/err" || fail "no word of the missing window"
+    ;;
+  frozen)
+    long=$work/long.dat
+    sed 's/^dxd = .*/dxd = 0.000002/' "$job" >"$long"
+    start_x 1280x1024
+    for when in waiting drawing; do
+      [ "$when" = waiting ] || job=$long
+      scripted "reference_$when"
+      rm -rf "$work/desk" "$work/runtime"
+      start_weston x11-backend.so --use-pixman
+      start_ogive
+      case $when in
+        waiting) wait_idle ;;
+        drawing) wait_until 20 "a frame while drawing" grep -q ' present drawing$' "$work/trace" ;;
+      esac
+      kill -STOP "$weston_pid"
+      kill -TERM "$ogive_pid"
+      wait_exit 2
+      kill -TERM "$weston_pid"
+      kill -CONT "$weston_pid"
+      wait "$weston_pid" 2>/dev/null || true
+      weston_pid=""
+      [ "$when" = waiting ] || ! grep -q ' wait$' "$work/trace" || fail "the drawing was complete before the compositor stopped"
+      expect_normal_end "reference_$when" 143
+    done
     ;;
   *) fail "unknown test case $case_name" ;;
 esac

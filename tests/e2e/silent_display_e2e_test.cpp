@@ -1,8 +1,9 @@
 // A display that takes the connection but never answers (a hung X server,
-// a stale socket someone else holds open, a silent Wayland socket) holds
-// no run: it is given about two seconds to answer, then the run goes on in
-// the terminal or headless and says why; an end request meanwhile ends the
-// run at once.
+// a stale socket someone else holds open, a silent Wayland socket, a TCP
+// display whose host name the resolver never answers for) holds no run: it
+// is given about two seconds to answer, then the run goes on in the
+// terminal or headless and says why; an end request meanwhile ends the run
+// at once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,6 +28,11 @@ struct SilentDisplays {
     cases = {
         {"X display", {"DISPLAY=" + x.display(), "TERM=dumb"}},
         {"Wayland display", {"WAYLAND_DISPLAY=" + dir + "/wayland-silent", "TERM=dumb"}},
+        // The preloaded resolver must come before the address sanitizer's
+        // runtime, which then asks not to be checked for coming first.
+        {"X display by a host name never looked up",
+         {"DISPLAY=lookup-hangs.invalid:0", "TERM=dumb", "LD_PRELOAD=" OGIVE_HANGING_LOOKUP,
+          "ASAN_OPTIONS=verify_asan_link_order=0"}},
     };
   }
   DisplaySocket x{false};

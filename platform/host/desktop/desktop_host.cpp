@@ -30,6 +30,7 @@
 #include "platform/host/desktop/window_keys.h"
 #include "platform/host/desktop/window_layout.h"
 #include "platform/host/desktop/window_paint.h"
+#include "platform/host/desktop/window_watchdog.h"
 #include "platform/host/desktop/x11_errors.h"
 #include "platform/host/shared/dac_level.h"
 #include "platform/host/shared/pointer_queue.h"
@@ -83,14 +84,24 @@ std::string window_title() {
   return host_notice().empty() ? title : title + " - " + host_notice();
 }
 
+// After an end request the process is about to end, and the X server
+// drops the window with the connection. The calls that wait for the
+// server's answer are left out then: hiding a window waits for the server
+// to say it is unmapped, destroying or ending the video system hides first,
+// and on a server that stopped answering that wait never ends (once the
+// connection is cut it spins on the dead connection).
+bool leave_window_to_the_end() { return exit_requested() || x11_server_lost(); }
+
 // Ends the video system after everything else of the host is gone (the
 // speaker closes its device first): declared first, destroyed last.
 struct VideoSystem {
   VideoSystem() = default;
   // With the X server gone, ending the video system never comes back
-  // (it still talks to the server): the process ends without.
+  // (it still talks to the server): the process ends without; so it does
+  // after an end request (leave_window_to_the_end).
   ~VideoSystem() {
-    if (!x11_server_lost()) SDL_Quit();
+    if (!leave_window_to_the_end()) SDL_Quit();
+    forget_window_connections();
   }
   VideoSystem(const VideoSystem&) = delete;
   VideoSystem& operator=(const VideoSystem&) = delete;
@@ -143,12 +154,23 @@ class EndRequestWaker {
     while (poll(watched, 2, -1) < 0) {
       if (errno != EINTR) return;
     }
-    if ((watched[0].revents & POLLIN) != 0) post_wake_event();
+    if ((watched[0].revents & POLLIN) == 0) return;
+    post_wake_event();
+    watch_window_calls_after_request(stop);
   }
 
   int stop_[2] = {-1, -1};
   std::thread thread_;
 };
+
+// Where the Wayland compositor named listens (as the display probe finds it).
+std::string wayland_socket_path() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+  if (display == nullptr) return "";
+  if (display[0] == '/') return display;
+  return std::string(runtime_dir != nullptr ? runtime_dir : "") + "/" + display;
+}
 
 class DesktopHost final : public Host {
  public:
@@ -241,6 +263,9 @@ void DesktopHost::open_window() {
     return;
   }
   survive_x11_server_loss(window_);
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && std::strcmp(driver, "wayland") == 0) {
+    watch_wayland_connection(wayland_socket_path());
+  }
   SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
@@ -255,7 +280,8 @@ void DesktopHost::open_window() {
 
 void DesktopHost::close_window() {
   server_gone();
-  if (window_ != nullptr) SDL_DestroyWindow(window_);  // its surface goes with it
+  // Its surface goes with it; after an end request it stays to the end.
+  if (window_ != nullptr && !leave_window_to_the_end()) SDL_DestroyWindow(window_);
   window_ = nullptr;
   painted_surface_ = nullptr;
   staging_ = {};
@@ -456,7 +482,7 @@ void DesktopHost::window_closed() {
   closed_ = true;
   // Gone from the desktop at once, even if the program draws on for a
   // while before its next wait reads the Esc.
-  if (window_ != nullptr && !x11_server_lost()) SDL_HideWindow(window_);
+  if (window_ != nullptr && !leave_window_to_the_end()) SDL_HideWindow(window_);
   keys_.push_back(kEscKey);
   pointer_.release_all();
   trace_.line("close");

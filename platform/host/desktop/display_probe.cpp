@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <time.h>
@@ -13,6 +14,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "os/exit_guard.h"
 
@@ -64,11 +69,69 @@ int connect_unix(const std::string& path, bool abstract, long long deadline) {
   return connect_within(AF_UNIX, reinterpret_cast<sockaddr*>(&address), length, deadline);
 }
 
-int connect_tcp(const std::string& host, int port, long long deadline) {
+// One lookup of a host's addresses, shared by the thread that makes it and
+// the probe that waits for it; whichever lets go last frees it.
+struct Lookup {
+  std::string host, service;
+  int done[2] = {-1, -1};  // readable once the lookup ended
+  std::mutex lock;
+  bool given_up = false;  // the probe left: the result is dropped
+  addrinfo* found = nullptr;
+  ~Lookup() {
+    if (found != nullptr) freeaddrinfo(found);
+    for (int end : done) {
+      if (end >= 0) close(end);
+    }
+  }
+};
+
+void look_up(const std::shared_ptr<Lookup>& lookup) {
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return -1;
+  if (getaddrinfo(lookup->host.c_str(), lookup->service.c_str(), &hints, &found) != 0) found = nullptr;
+  const std::lock_guard<std::mutex> held(lookup->lock);
+  if (lookup->given_up) {
+    if (found != nullptr) freeaddrinfo(found);
+    return;
+  }
+  lookup->found = found;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t ignored = write(lookup->done[1], &byte, 1);
+}
+
+// The host's addresses within the deadline (nullptr when none), the caller
+// to free them. A resolver that does not answer takes its own time, some
+// seconds a try and several tries, so the lookup runs in a thread of its
+// own, which is left to end by itself when the deadline or an end request
+// comes first.
+addrinfo* addresses_within(const std::string& host, int port, long long deadline) {
+  auto lookup = std::make_shared<Lookup>();
+  lookup->host = host;
+  lookup->service = std::to_string(port);
+  if (pipe2(lookup->done, O_CLOEXEC) != 0) return nullptr;
+  // The end signals stay with the caller, whose wait they cut short.
+  sigset_t ends, before;
+  exit_guard_end_signals(&ends);
+  pthread_sigmask(SIG_BLOCK, &ends, &before);
+  try {
+    std::thread([lookup] { look_up(lookup); }).detach();
+  } catch (const std::system_error&) {
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return nullptr;
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  const bool ended = wait_ready(lookup->done[0], POLLIN, deadline);
+  const std::lock_guard<std::mutex> held(lookup->lock);
+  lookup->given_up = true;
+  addrinfo* found = ended ? lookup->found : nullptr;
+  if (ended) lookup->found = nullptr;
+  return found;
+}
+
+int connect_tcp(const std::string& host, int port, long long deadline) {
+  addrinfo* found = addresses_within(host, port, deadline);
+  if (found == nullptr) return -1;
   int fd = -1;
   for (addrinfo* a = found; a != nullptr && fd < 0; a = a->ai_next) {
     fd = connect_within(a->ai_family, a->ai_addr, a->ai_addrlen, deadline);

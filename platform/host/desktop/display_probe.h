@@ -6,11 +6,11 @@
 // and no end request reaches the run while they do. Before they are
 // loaded, each named display is connected to and greeted as its clients
 // do (the X connection setup, Wayland's first request), and must answer
-// with its first bytes within kDisplayAnswerMs. What it answers is not
-// read: a refusal is an answer too. The X greeting is one every server
-// refuses, so that the probe never hangs up as a client: a bare server
-// resets when its last client leaves, and would drop the window's
-// connection made right after.
+// with its first bytes within kDisplayAnswerMs, the lookup of a host name
+// included. What it answers is not read: a refusal is an answer too. The X
+// greeting is one every server refuses, so that the probe never hangs up
+// as a client: a bare server resets when its last client leaves, and
+// would drop the window's connection made right after.
 #pragma once
 
 #include <string>

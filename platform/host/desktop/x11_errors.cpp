@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include <sys/socket.h>
+
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
@@ -11,7 +13,7 @@ namespace {
 
 bool window_lost = false;
 std::atomic<bool> server_lost{false};
-Display* surviving = nullptr;  // the connection whose loss the run outlives
+std::atomic<Display*> surviving{nullptr};  // the connection whose loss the run outlives
 
 int on_x11_error(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow || error->error_code == BadDrawable) {
@@ -62,8 +64,17 @@ void survive_x11_server_loss(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  XSetIOErrorExitHandler(info.info.x11.display, keep_running, nullptr);
   surviving = info.info.x11.display;
-  XSetIOErrorExitHandler(surviving, keep_running, nullptr);
 }
 
 bool x11_server_lost() { return server_lost.load(); }
+
+void cut_x11_connection() {
+  Display* display = surviving.load();
+  // ConnectionNumber reads the descriptor from the Display itself: no call
+  // into Xlib, whose lock the blocked call holds.
+  if (display != nullptr) shutdown(ConnectionNumber(display), SHUT_RDWR);
+}
+
+void forget_x11_connection() { surviving = nullptr; }

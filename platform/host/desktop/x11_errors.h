@@ -32,3 +32,12 @@ void survive_x11_server_loss(SDL_Window* window);
 // True once the connection to the X server broke. From then on nothing
 // may be asked of SDL's video or X11 any more, not even to end them.
 bool x11_server_lost();
+
+// Shuts down the socket of the connection whose loss the run outlives
+// (nothing before survive_x11_server_loss): a call blocked on a server that
+// stopped answering then fails as if the server were lost. Safe from any
+// thread.
+void cut_x11_connection();
+
+// Once the video system has ended: no connection is left to cut.
+void forget_x11_connection();
