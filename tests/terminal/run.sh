@@ -45,8 +45,10 @@ echo \$\$ >'$work/shell.pid'
 printf 'text before the run\n'
 stty -g >'$work/before'
 '$ogive' 2>'$work/err'
-echo \$? >'$work/status'
+status=\$?
+# The settings first: the test reads them once the status is there.
 stty -g >'$work/after'
+echo \$status >'$work/status'
 printf '\033[i'
 sleep 300
 EOF
