@@ -130,22 +130,30 @@ test_exit() {
   [ ! -s "$work/err" ] || fail "the program wrote to standard error"
 }
 
+# The run on a fresh X server up to WHEN: the preview waiting, or a long
+# job's drawing (dxd 0.000002) being shown as it grows.
+run_until() {  # WHEN
+  if [ "$1" = drawing ]; then
+    sed 's/^dxd = .*/dxd = 0.000002/' "$job" >"$work/long.dat"
+    job=$work/long.dat
+  fi
+  scripted "reference_$1"
+  rm -rf "$work/desk"
+  start_x 1024x768
+  start_ogive
+  case $1 in
+    waiting) wait_idle ;;
+    drawing) wait_until 20 "a frame while drawing" grep -q ' present drawing$' "$work/trace" ;;
+  esac
+}
+
 # The X server killed while the preview waits, and again while a long
 # drawing is shown as it grows: the run ends as if the window were closed,
 # with the report complete and status 0.
 test_server_lost() {
-  local when long=$work/long.dat
-  sed 's/^dxd = .*/dxd = 0.000002/' "$job" >"$long"
+  local when
   for when in waiting drawing; do
-    [ "$when" = waiting ] || job=$long
-    scripted "reference_$when"
-    rm -rf "$work/desk"
-    start_x 1024x768
-    start_ogive
-    case $when in
-      waiting) wait_idle ;;
-      drawing) wait_until 20 "a frame while drawing" grep -q ' present drawing$' "$work/trace" ;;
-    esac
+    run_until "$when"
     kill -KILL "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=""
@@ -161,18 +169,9 @@ test_server_lost() {
 # SIGTERM still ends the run within 2 s, by the signal, with the complete
 # report.
 test_frozen() {
-  local when long=$work/long.dat
-  sed 's/^dxd = .*/dxd = 0.000002/' "$job" >"$long"
+  local when
   for when in waiting drawing; do
-    [ "$when" = waiting ] || job=$long
-    scripted "reference_$when"
-    rm -rf "$work/desk"
-    start_x 1024x768
-    start_ogive
-    case $when in
-      waiting) wait_idle ;;
-      drawing) wait_until 20 "a frame while drawing" grep -q ' present drawing$' "$work/trace" ;;
-    esac
+    run_until "$when"
     kill -STOP "$xvfb_pid"
     xvfb_stopped=1
     kill -TERM "$ogive_pid"
