@@ -45,7 +45,7 @@ TEST(EndlessJobFile, AnEndRequestStopsTheReadingAtOnce) {
       ScratchDir dir;
       ASSERT_EQ(std::system(file.make), 0);
       PtyProgram run(dir.path(), OGIVE_BINARY_DIR "/ogive", {"TERM=dumb"});
-      const termios before = run.settings();
+      const termios before = run.settings_given();
       // Well into the file: 8 MB read, some 16000 of the reader's lines.
       ASSERT_TRUE(run.wait_for([&] { return bytes_read(run.pid()) > (8 << 20); }, 20000));
       run.signal(s.number);

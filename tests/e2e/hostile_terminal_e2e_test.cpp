@@ -64,7 +64,7 @@ TEST_F(HostileTerminalTest, HugeSizesGiveAPictureThatFitsAndTheReportStays) {
     SCOPED_TRACE(c.name);
     PtyProgram run(dir.path(), kOgive, kXterm, c.size);
     answer_with(run, c.attributes, c.extra);
-    const termios before = run.settings();
+    const termios before = run.settings_given();
     ASSERT_TRUE(wait_picture(run));
     run.type("\x1b");
     ASSERT_EQ(run.wait_exit(20000), 0);
@@ -85,7 +85,7 @@ TEST_F(HostileTerminalTest, AStuckTerminalHoldsNoEndRequest) {
     SCOPED_TRACE(strsignal(signal));
     PtyProgram run(dir.path(), kOgive, {"TERM=xterm-256color", "COLORTERM=truecolor"}, PtySize{200, 60});
     answer_with(run, "\x1b[?62;1c", "");
-    const termios before = run.settings();
+    const termios before = run.settings_given();
     ASSERT_TRUE(wait_picture(run));
     run.stop_reading(true);
     int resizes = 0;
@@ -123,7 +123,7 @@ TEST_F(HostileTerminalTest, UnderATightMemoryLimitTheRunStillEnds) {
   };
   PtyProgram run(dir.path(), kOgive, kXterm, PtySize{120, 40}, limit);
   answer_with(run, "\x1b[?62;1c", "");
-  const termios before = run.settings();
+  const termios before = run.settings_given();
   ASSERT_TRUE(run.wait_output("\x1b[?1006h", 20000));
   ASSERT_TRUE(run.wait_sleeping(20000));
   run.signal(SIGTERM);
@@ -151,7 +151,7 @@ TEST_F(HostileTerminalTest, ContinuedAfterAStopTheRunTakesTheTerminalAgain) {
     SCOPED_TRACE(t.name);
     PtyProgram run(dir.path(), kOgive, t.env, PtySize{120, 40});
     answer_with(run, "\x1b[?62;1c", "");
-    const termios before = run.settings();
+    const termios before = run.settings_given();
     ASSERT_TRUE(t.shows_picture ? wait_picture(run) : run.wait_sleeping(20000));
     run.signal(SIGSTOP);
     ASSERT_TRUE(run.wait_for([&] { return run.stopped(); }, 10000));

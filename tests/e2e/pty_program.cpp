@@ -43,6 +43,7 @@ PtyProgram::PtyProgram(const std::string& dir, const std::string& program, const
                        PtySize size, const std::function<void()>& in_child) {
   winsize window = window_of(size);
   if (openpty(&master_, &slave_, nullptr, nullptr, &window) != 0) return;
+  tcgetattr(slave_, &given_);
   pid_ = fork();
   if (pid_ == 0) {
     // The terminal becomes the child's controlling terminal and its

@@ -40,6 +40,10 @@ class PtyProgram {
   // The terminal's settings as `stty -a` shows them (taken from the
   // program's terminal, also after it ended).
   termios settings() const;
+  // The settings the terminal had when the program was started on it: what
+  // it must give back. (Read after the start, the program may already have
+  // taken the terminal.)
+  const termios& settings_given() const { return given_; }
 
   // Reads what the program writes for about ms milliseconds.
   void pump(int ms);
@@ -90,6 +94,7 @@ class PtyProgram {
   // it ended can still be read.
   int slave_ = -1;
   std::string output_;
+  termios given_{};
   int status_ = -1;
   bool stopped_ = false;
 };

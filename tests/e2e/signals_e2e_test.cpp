@@ -82,7 +82,7 @@ TEST_F(SignalTest, WhileWaitingEachEndsTheRunThroughTheExitPath) {
     SCOPED_TRACE(s.name);
     write_file("OGIVE.DAT", kExampleJob);
     PtyProgram run(dir.path(), kOgive, kPlainTerminal);
-    const termios before = run.settings();
+    const termios before = run.settings_given();
     ASSERT_TRUE(run.wait_sleeping(10000));
     run.signal(s.number);
     EXPECT_EQ(run.wait_exit(10000), 128 + s.number);
@@ -132,7 +132,7 @@ TEST_F(SignalTest, DuringALongDrawingEachEndsTheRunAtItsFirstWaitOrAtOnceWhenRep
         std::remove("OGIVE.OUT");
         PtyProgram run(dir.path(), kOgive, t.env, PtySize{120, 40});
         answer_as_text_terminal(run);
-        const termios before = run.settings();
+        const termios before = run.settings_given();
         ASSERT_TRUE(run.wait_for([] { return report_size() > 100000; }, 10000));
         // The run is held while the report's progress is read and the first
         // request is sent, so a busy machine cannot let the drawing run on
@@ -179,7 +179,7 @@ TEST_F(SignalTest, OtherDeadlySignalsGiveTheTerminalBackAndStillEndTheRun) {
       write_file("OGIVE.DAT", kExampleJob);
       PtyProgram run(dir.path(), kOgive, t.env, PtySize{120, 40});
       answer_as_text_terminal(run);
-      const termios before = run.settings();
+      const termios before = run.settings_given();
       ASSERT_TRUE(run.wait_output(t.taken, 10000) && run.wait_sleeping(10000));
       const size_t mark = run.output().size();
       run.signal(s.number);
@@ -271,7 +271,7 @@ TEST_F(SignalTest, AStalledReportGivesWayToEach) {
       const int stalled_reader = stall.reader ? open("OGIVE.OUT", O_RDONLY | O_NONBLOCK) : -1;
       ASSERT_EQ(stalled_reader >= 0, stall.reader);
       PtyProgram run(dir.path(), kOgive, kPlainTerminal);
-      const termios before = run.settings();
+      const termios before = run.settings_given();
       ASSERT_TRUE(run.wait_sleeping(10000));
       run.signal(s.number);
       EXPECT_EQ(run.wait_exit(20000), 128 + s.number);

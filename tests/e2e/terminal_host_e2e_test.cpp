@@ -89,7 +89,7 @@ class TerminalHostTest : public ::testing::Test {
 TEST_F(TerminalHostTest, TakesTheTerminalAndGivesItBackExactly) {
   PtyProgram run(dir.path(), kOgive, kXterm, kSize);
   answer_as_text_terminal(run);
-  const termios before = run.settings();
+  const termios before = run.settings_given();
   ASSERT_TRUE(wait_picture(run));
   const termios during = run.settings();
   EXPECT_FALSE(during.c_lflag & (ECHO | ICANON));
@@ -126,7 +126,7 @@ TEST_F(TerminalHostTest, WithoutAnAlternateScreenThePictureIsCleared) {
     SCOPED_TRACE(term);
     PtyProgram run(dir.path(), kOgive, {term}, kSize);
     answer_as_text_terminal(run);
-    const termios before = run.settings();
+    const termios before = run.settings_given();
     ASSERT_TRUE(wait_picture(run));
     run.type("\x1b");
     ASSERT_EQ(run.wait_exit(10000), 0);
@@ -249,7 +249,7 @@ TEST_F(TerminalHostTest, HangUpAndTerminationLeaveTheReportAndTheTerminal) {
     SCOPED_TRACE(signal == SIGHUP ? "SIGHUP" : "SIGTERM");
     PtyProgram run(dir.path(), kOgive, kXterm, kSize);
     answer_as_text_terminal(run);
-    const termios before = run.settings();
+    const termios before = run.settings_given();
     ASSERT_TRUE(wait_picture(run));
     run.signal(signal);
     EXPECT_EQ(run.wait_exit(10000), 128 + signal);
@@ -294,7 +294,7 @@ TEST_F(TerminalHostTest, EveryWayOutGivesTheModesBack) {
     SCOPED_TRACE(way.name);
     PtyProgram run(dir.path(), kOgive, kXterm, kSize);
     answer_as_text_terminal(run);
-    const termios before = run.settings();
+    const termios before = run.settings_given();
     ASSERT_TRUE(wait_picture(run));
     const size_t mark = run.output().size();
     if (way.signal != 0) {
@@ -391,7 +391,7 @@ TEST_F(TerminalHostTest, ALongDrawingGrowsOnScreenAndStaysInterruptible) {
 TEST_F(TerminalHostTest, BellSuspendKeyAndCrash) {
   PtyProgram run(dir.path(), kOgive, kXterm, kSize);
   answer_as_text_terminal(run);
-  const termios before = run.settings();
+  const termios before = run.settings_given();
   ASSERT_TRUE(wait_picture(run));
   size_t mark = run.output().size();
   run.type(click(cell_nearest(symbols_layout(), 300, 200), 1));
